@@ -1,0 +1,97 @@
+#pragma once
+// The seam between the shared window core and a concrete desktop. The core keeps window objects,
+// the message queue, timers, surfaces and drawing; a backend only puts things on a screen (or, for
+// tests, records them). Product code never includes this header: programs pick a backend in main()
+// and tests install the headless one.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/draw.h"
+#include "platform/shell.h"
+#include "platform/types.h"
+
+namespace platform {
+
+// What a backend knows of one top-level or child window.
+struct NativeWindowInfo {
+  HWND hwnd = nullptr;
+  HWND parent = nullptr;  // child windows (WS_CHILD) sit inside their parent
+  HWND owner = nullptr;   // owned pop-ups stay above their owner
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect{};            // screen rectangle for top-levels, parent-client for children
+  std::wstring title;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // Windows.
+  virtual void CreateWindow(const NativeWindowInfo& info) = 0;
+  virtual void DestroyWindow(HWND hwnd) = 0;
+  virtual void ShowWindow(HWND hwnd, int showCommand) = 0;  // SW_HIDE, SW_SHOW, SW_MINIMIZE, SW_RESTORE, SW_MAXIMIZE
+  virtual void MoveWindow(HWND hwnd, const RECT& rect) = 0;
+  virtual void SetTitle(HWND hwnd, const std::wstring& title) = 0;
+  virtual void SetIcon(HWND hwnd, int iconResource) = 0;
+  virtual void SetForeground(HWND hwnd) = 0;
+  virtual void SetFocus(HWND hwnd) = 0;
+  virtual void SetEnabled(HWND hwnd, bool enabled) = 0;
+  // Shows the window's whole picture. Layered windows take their input shape from the alpha
+  // (alpha 0 lets the pointer through).
+  virtual void Present(HWND hwnd, const Surface& picture, bool layered) = 0;
+  // Hands the pointer to the window manager to move or size the window (edge: 1 left, 2 right,
+  // 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right).
+  virtual void BeginMoveDrag(HWND hwnd) = 0;
+  virtual void BeginResizeDrag(HWND hwnd, int edge) = 0;
+
+  // Pointer and screen.
+  virtual void SetCursor(int cursorId) = 0;
+  virtual POINT CursorPos() = 0;
+  virtual SIZE ScreenSize() = 0;
+  virtual RECT WorkArea() = 0;
+  virtual bool KeyDown(int vk) = 0;
+
+  // Global hot keys: false when the combination is taken.
+  virtual bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) = 0;
+  virtual void UngrabHotKey(HWND hwnd, int id) = 0;
+
+  // Notification area.
+  virtual bool TrayIcon(DWORD message, const NOTIFYICONDATA& data) = 0;
+  // Shows a pop-up menu; a chosen command is posted as WM_COMMAND to the owner.
+  virtual void PopupMenu(HWND owner, const MenuItem& menu, POINT screen) = 0;
+  // Modal message box (runs a nested loop on a real desktop).
+  virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
+  // Opens an address in the user's default browser.
+  virtual bool OpenUrl(const std::wstring& url) = 0;
+
+  // The loop. Wakeup is called from any thread after a message was posted; the backend must then
+  // call DispatchPending() on the UI thread soon. Timers fire by calling FireTimer on the UI thread.
+  virtual void Wakeup() = 0;
+  virtual int RunLoop() = 0;                 // until QuitLoop
+  virtual void QuitLoop(int code) = 0;
+  virtual void RunNestedLoop(const std::function<bool()>& done) = 0;  // modal loops
+  virtual void StartTimer(HWND hwnd, UINT_PTR id, UINT ms) = 0;
+  virtual void StopTimer(HWND hwnd, UINT_PTR id) = 0;
+};
+
+// Installs the backend for the process (before any window is created). The core owns it.
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend& GetBackend();
+bool HasBackend();
+
+// Entry points for backends, UI thread only.
+// Delivers posted messages and paints windows with invalid areas; returns true if anything ran.
+bool DispatchPending();
+// Input from the desktop: queued like posted messages and offered to PreTranslateMessage.
+void DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// The desktop moved, resized, showed or hid a window by itself (window manager, user drag).
+void NotifyMoved(HWND hwnd, const RECT& screenRect);
+void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized);
+// A timer fired.
+void FireTimer(HWND hwnd, UINT_PTR id);
+// The window manager asked to close a window.
+void NotifyCloseRequest(HWND hwnd);
+
+}  // namespace platform
