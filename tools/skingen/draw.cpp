@@ -314,9 +314,9 @@ void plaque(cairo_t* cr, double x, double y, double w, double h, double r, St st
             mx = m.x0;
             my = m.y0;
         }
-        glowLayer(cr, tw, tht, 1.6, 1.6, [&](cairo_t* g) {
+        glowLayer(cr, tw, tht, 1.5, 2.4, [&](cairo_t* g) {
             cairo_translate(g, mx, my);
-            rrect(g, x - 0.5, y - 0.5, w + 1, h + 1, r + 0.5);
+            rrect(g, x - 1, y - 1, w + 2, h + 2, r + 1);
             src(g, withA(c.glow, 0.95));
             cairo_fill(g);
         });
@@ -354,7 +354,7 @@ void plaque(cairo_t* cr, double x, double y, double w, double h, double r, St st
     if (st == St::Hover) {
         // bright inner ring
         rrect(cr, x + 1.5, y + 1.5, w - 3, h - 3, std::max(0.5, r - 1.5));
-        src(cr, withA(c.glow, 0.35));
+        src(cr, withA(c.glow, 0.55));
         cairo_set_line_width(cr, 1);
         cairo_stroke(cr);
     }
