@@ -20,7 +20,7 @@ Col captionColour(double y) {
     return t < 0.45 ? mix(top, mid, t / 0.45) : mix(mid, bot, (t - 0.45) / 0.55);
 }
 
-Col spinnerWell() { return rgb(0x061210); }
+Col spinnerWell() { return rgb(0x0a1d18); }
 
 static const Col kBorderOuter = rgb(0x1a1408);
 static const Col kBorderInner = rgb(0x8a6a2c);
@@ -209,17 +209,22 @@ static void gen135(const std::string& dir) {
         cairo_translate(cr, 0, f * fh);
         St st = static_cast<St>(f);
         plaque(cr, 1, 1, w - 2, fh - 2, 5, st);
-        // well: rim at cols 3 and 20 / rows 3 and 20, flat inside (4..19)
-        cairo_rectangle(cr, 3, 3, 18, 18);
-        src(cr, rgb(0x8c6d30));
+        // well: a rounded gold-rimmed socket, flat inside where the spinner goes (4..19)
+        rrect(cr, 2, 2, 20, 19, 3.5);
+        src(cr, withA(pal::ink, 0.9));
         cairo_fill(cr);
-        cairo_rectangle(cr, 3, 3, 18, 1);
-        cairo_rectangle(cr, 3, 3, 1, 18);
-        src(cr, rgb(0x2a200c));
+        rrect(cr, 2.5, 2.5, 19, 18, 3);
+        setGrad(cr, linGrad(0, 2.5, 0, 20.5, {{0, pal::goldDark}, {1, pal::gold}}));
+        cairo_set_line_width(cr, 1);
+        cairo_stroke(cr);
+        rrect(cr, 3, 3, 18, 17, 2.5);
+        src(cr, spinnerWell());
         cairo_fill(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
         cairo_rectangle(cr, 4, 4, 16, 16);
         src(cr, spinnerWell());
         cairo_fill(cr);
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_DEFAULT);
         Font fnt;
         fnt.px = 11;
         fnt.spacing = 0.3;

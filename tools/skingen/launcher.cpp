@@ -82,8 +82,8 @@ void pendantPath(cairo_t* cr) {
     cairo_new_sub_path(cr);
     cairo_move_to(cr, 486, 626);
     cairo_line_to(cr, 574, 626);
-    cairo_curve_to(cr, 560, 632, 548, 640, 530, 648);
-    cairo_curve_to(cr, 512, 640, 500, 632, 486, 626);
+    cairo_curve_to(cr, 560, 631, 548, 638, 530, 645);
+    cairo_curve_to(cr, 512, 638, 500, 631, 486, 626);
     cairo_close_path(cr);
 }
 
@@ -212,19 +212,26 @@ void stars(cairo_t* cr) {
 }
 
 void moon(cairo_t* cr, double cx, double cy, double r) {
-    setGrad(cr, radGrad(cx, cy, r * 0.8, r * 3.2, {{0, rgb(0xf6e6a8, 0.28)}, {0.4, rgb(0xb8e0c8, 0.08)}, {1, rgb(0xb8e0c8, 0)}}));
+    setGrad(cr, radGrad(cx, cy, r * 0.8, r * 3.2, {{0, rgb(0xf6e6a8, 0.35)}, {0.4, rgb(0xb8e0c8, 0.10)}, {1, rgb(0xb8e0c8, 0)}}));
     cairo_arc(cr, cx, cy, r * 3.2, 0, 2 * M_PI);
     cairo_fill(cr);
     setGrad(cr, radGrad(cx - r * 0.3, cy - r * 0.3, r * 0.1, r * 1.05, {{0, rgb(0xfffbe6)}, {0.7, rgb(0xf0dca0)}, {1, rgb(0xd8bd78)}}));
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     cairo_fill(cr);
-    // maria
-    for (int i = 0; i < 6; ++i) {
-        double a = i * 1.7, d = r * (0.2 + 0.1 * (i % 3));
-        cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, r * (0.12 + 0.05 * (i % 2)), 0, 2 * M_PI);
-        src(cr, rgb(0xb89c5c, 0.18));
-        cairo_fill(cr);
+    // soft, asymmetric shading instead of sharp craters
+    const double blobs[3][3] = {{0.32, -0.18, 0.34}, {-0.22, 0.30, 0.28}, {0.18, 0.42, 0.22}};
+    cairo_save(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+    cairo_clip(cr);
+    for (auto& bl : blobs) {
+        double bx = cx + bl[0] * r, by = cy + bl[1] * r, br = bl[2] * r;
+        setGrad(cr, radGrad(bx, by, 0, br, {{0, rgb(0xa08448, 0.16)}, {1, rgb(0xa08448, 0)}}));
+        cairo_paint(cr);
     }
+    // terminator shade on the lower right
+    setGrad(cr, radGrad(cx - r * 0.45, cy - r * 0.45, r * 0.9, r * 1.9, {{0, rgb(0x000000, 0)}, {1, rgb(0x0a2a22, 0.45)}}));
+    cairo_paint(cr);
+    cairo_restore(cr);
 }
 
 void corner(cairo_t* cr, double x, double y, int sx, int sy, double len) {
@@ -313,7 +320,7 @@ static void gen149(const std::string& dir) {
     setGrad(cr, linGrad(0, 150, 0, 630, {{0, rgb(0x071a1a)}, {0.35, rgb(0x123a36)}, {0.62, rgb(0x0c2a25)}, {1, rgb(0x050f0c)}}));
     cairo_paint(cr);
     stars(cr);
-    moon(cr, 912, 236, 36);
+    moon(cr, 908, 214, 30);
     mountains(cr);
     mistStreaks(cr, 41);
     fireflies(cr);
@@ -508,7 +515,7 @@ static void gen149(const std::string& dir) {
     jadeGem(cr, 530, 634, 8);
 
     cairo_destroy(cr);
-    clearFaintAlpha(s, 4);
+    clearFaintAlpha(s, 6);
     savePng(s, dir, "149.png");
     cairo_surface_destroy(s);
 }
