@@ -1,4 +1,4 @@
-// Boss-key dialog art (spec Part 1.4) and customer-service window art (Part 3.4).
+// Boss-key dialog art and customer-service window art.
 #include "skin.h"
 
 #include <cmath>

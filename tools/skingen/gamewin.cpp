@@ -1,4 +1,4 @@
-// Game window art (spec Part 2.1): caption/frame background, logo, caption buttons,
+// Game window art: caption/frame background, logo, caption buttons,
 // text buttons, activation animation, cleaning spinner, service button.
 #include "skin.h"
 

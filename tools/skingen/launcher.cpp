@@ -1,4 +1,4 @@
-// Launcher art (spec Part 1.3): the shaped background 149, caption buttons 138/152,
+// Launcher art: the shaped background 149, caption buttons 138/152,
 // the four top-bar links 153/131/139/133, and the application icon 148.
 #include "skin.h"
 
@@ -11,7 +11,7 @@ namespace skin {
 namespace {
 
 constexpr int kW = 1060, kH = 662;
-// access-page rectangle (Part 1.5)
+// access-page rectangle
 constexpr double kAx0 = 255, kAy0 = 211, kAx1 = 805, kAy1 = 565;
 // link sockets: left edges, top 123, 85 x 25
 constexpr double kLinkX[4] = {99, 242, 741, 884};

@@ -1,4 +1,4 @@
-// skingen: writes every skin PNG of the client (spec Parts 1.3, 1.4, 2.1, 3.4) into a folder.
+// skingen: writes every skin PNG of the client into a folder.
 // Usage: skingen <output-dir>
 #include "skin.h"
 

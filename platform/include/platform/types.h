@@ -17,8 +17,12 @@ using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 using HRESULT = std::int32_t;
 
+#ifndef TRUE
 constexpr BOOL TRUE = 1;
+#endif
+#ifndef FALSE
 constexpr BOOL FALSE = 0;
+#endif
 
 // Window handles are opaque numbers that are never reused within a process, so that a handle
 // held after its window is gone can be checked (IsWindow) instead of dangling.

@@ -38,7 +38,7 @@ class CWnd {
   CWnd& operator=(const CWnd&) = delete;
 
   HWND m_hWnd = nullptr;
-  HWND GetSafeHwnd() const { return this ? m_hWnd : nullptr; }
+  HWND GetSafeHwnd() const { return m_hWnd; }
 
   // Creates the window: WM_CREATE is sent before this returns; a handler answering -1 destroys
   // the window again and the result is false. WS_VISIBLE shows it at once.

@@ -1,5 +1,5 @@
 // The skin PNGs under client/resources/skin/ must match the sizes and frame layouts the
-// code relies on (spec Parts 1.3, 1.4, 2.1, 3.4), and the launcher background's alpha
+// code relies on, and the launcher background's alpha
 // channel must give a shape that contains every button and the access-page rectangle.
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -44,9 +44,9 @@ struct Expect {
     int w, h;
 };
 
-// Every PNG resource the spec names (ids 131..160; 141 and 159 are not used) and the icon.
+// Every PNG resource the client uses (ids 131..160; 141 and 159 are not used) and the icon.
 const Expect kSizes[] = {
-    // launcher, Part 1.3
+    // launcher
     {"149.png", 1060, 662},  // background, alpha = window shape
     {"138.png", 31, 93},     // close, 3 frames of 31 x 31 stacked
     {"152.png", 31, 93},     // minimise, 3 frames of 31 x 31 stacked
@@ -54,11 +54,11 @@ const Expect kSizes[] = {
     {"133.png", 85, 50},     // recharge link 帐号充值
     {"139.png", 85, 50},     // service link 游戏客服
     {"131.png", 85, 50},     // forum link 游戏论坛
-    // boss-key dialog, Part 1.4
+    // boss-key dialog
     {"132.png", 355, 169},   // background
     {"137.png", 11, 33},     // close, 3 frames of 11 x 11 stacked
     {"156.png", 60, 42},     // OK 确定, 2 frames of 60 x 21
-    // game window, Part 2.1
+    // game window
     {"143.png", 800, 500},   // caption bar (top 40 rows) and border
     {"147.png", 48, 29},     // logo
     {"136.png", 75, 25},     // close, 3 frames of 25 x 25 side by side
@@ -73,7 +73,7 @@ const Expect kSizes[] = {
     {"142.png", 136, 198},   // activation, 9 frames of 136 x 22 stacked
     {"158.png", 128, 16},    // spinner, 8 frames of 16 x 16 side by side
     {"160.png", 75, 22},     // service VIP客服
-    // customer-service window, Part 3.4
+    // customer-service window
     {"144.png", 39, 47},     // icon
     {"145.png", 818, 47},    // title background
     {"146.png", 40, 60},     // close, 3 frames of 40 x 20 stacked

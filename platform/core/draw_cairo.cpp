@@ -1,0 +1,297 @@
+// Surfaces, images, fonts and drawing on Cairo image surfaces.
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/draw.h"
+#include "platform/resource.h"
+#include "platform/text.h"
+
+namespace platform {
+
+struct Surface::Impl {
+  cairo_surface_t* s = nullptr;
+};
+
+Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
+  impl_->s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+}
+
+Surface::~Surface() { cairo_surface_destroy(impl_->s); }
+int Surface::Width() const { return cairo_image_surface_get_width(impl_->s); }
+int Surface::Height() const { return cairo_image_surface_get_height(impl_->s); }
+int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->s); }
+void* Surface::Native() const { return impl_->s; }
+
+const std::uint8_t* Surface::Data() const {
+  cairo_surface_flush(impl_->s);
+  return cairo_image_surface_get_data(impl_->s);
+}
+
+std::uint8_t* Surface::MutableData() {
+  cairo_surface_flush(impl_->s);
+  return cairo_image_surface_get_data(impl_->s);
+}
+
+void Surface::MarkDirty() { cairo_surface_mark_dirty(impl_->s); }
+
+ARGB Surface::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Width() || y >= Height()) return 0;
+  const std::uint8_t* row = Data() + static_cast<std::ptrdiff_t>(y) * Stride();
+  ARGB v;
+  std::memcpy(&v, row + x * 4, 4);
+  return v;
+}
+
+bool Surface::WritePng(const std::string& path) const {
+  return cairo_surface_write_to_png(impl_->s, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+struct Image::Impl {
+  cairo_surface_t* s = nullptr;
+};
+
+Image::Image() : impl_(std::make_unique<Impl>()) {}
+Image::~Image() {
+  if (impl_->s) cairo_surface_destroy(impl_->s);
+}
+
+namespace {
+struct PngReader {
+  std::span<const std::uint8_t> bytes;
+  std::size_t pos = 0;
+};
+
+cairo_status_t ReadPng(void* closure, unsigned char* data, unsigned int length) {
+  auto* r = static_cast<PngReader*>(closure);
+  if (r->pos + length > r->bytes.size()) return CAIRO_STATUS_READ_ERROR;
+  std::memcpy(data, r->bytes.data() + r->pos, length);
+  r->pos += length;
+  return CAIRO_STATUS_SUCCESS;
+}
+}  // namespace
+
+std::unique_ptr<Image> Image::FromPng(std::span<const std::uint8_t> bytes) {
+  static const std::uint8_t kSig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (bytes.size() < 8 || std::memcmp(bytes.data(), kSig, 8) != 0) return nullptr;
+  PngReader reader{bytes};
+  cairo_surface_t* s = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    return nullptr;
+  }
+  std::unique_ptr<Image> img(new Image());
+  img->impl_->s = s;
+  return img;
+}
+
+std::unique_ptr<Image> Image::FromResource(int id) {
+  auto bytes = FindResource(id, L"PNG");
+  if (!bytes) return nullptr;
+  return FromPng(*bytes);
+}
+
+int Image::GetWidth() const { return cairo_image_surface_get_width(impl_->s); }
+int Image::GetHeight() const { return cairo_image_surface_get_height(impl_->s); }
+void* Image::Native() const { return impl_->s; }
+
+ARGB Image::Pixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
+  cairo_surface_flush(impl_->s);
+  const std::uint8_t* row = cairo_image_surface_get_data(impl_->s) +
+                            static_cast<std::ptrdiff_t>(y) * cairo_image_surface_get_stride(impl_->s);
+  ARGB v;
+  std::memcpy(&v, row + x * 4, 4);
+  return v;
+}
+
+namespace {
+
+// Families the programs name, with the installed families that take their role here.
+const char* Substitute(const std::string& name) {
+  if (name == "微软雅黑" || name == "Microsoft YaHei") return "Noto Sans CJK SC";
+  if (name == "宋体" || name == "SimSun") return "Noto Serif CJK SC";
+  if (name == "Arial") return "DejaVu Sans";
+  if (name == "MS Shell Dlg") return "DejaVu Sans";
+  return nullptr;
+}
+
+bool FamilyInstalled(const std::string& family) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!pat) return false;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult res;
+  FcPattern* match = FcFontMatch(nullptr, pat, &res);
+  bool ok = false;
+  if (match) {
+    FcChar8* got = nullptr;
+    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &got) == FcResultMatch; ++i) {
+      if (strcasecmp(reinterpret_cast<const char*>(got), family.c_str()) == 0) ok = true;
+    }
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return ok;
+}
+
+std::pair<std::string, bool> Resolve(const std::wstring& wname) {
+  static std::mutex m;
+  static std::map<std::wstring, std::pair<std::string, bool>> cache;
+  std::lock_guard lock(m);
+  auto it = cache.find(wname);
+  if (it != cache.end()) return it->second;
+  std::string name = WideToUtf8(wname);
+  std::pair<std::string, bool> result{name, false};
+  if (FamilyInstalled(name)) {
+    result = {name, true};
+  } else if (const char* sub = Substitute(name)) {
+    if (FamilyInstalled(sub)) result = {sub, true};
+    else if (std::string(sub) == "Noto Serif CJK SC" && FamilyInstalled("Noto Sans CJK SC"))
+      result = {"Noto Sans CJK SC", true};
+  }
+  cache.emplace(wname, result);
+  return result;
+}
+
+}  // namespace
+
+FontFamily::FontFamily(std::wstring name) : name_(std::move(name)) {
+  auto [resolved, ok] = Resolve(name_);
+  resolved_ = resolved;
+  available_ = ok;
+}
+
+Font::Font(const FontFamily& family, float pixelSize, FontStyle style)
+    : family_(family), size_(pixelSize), style_(style) {}
+
+struct Graphics::Impl {
+  Surface* target;
+  cairo_t* cr;
+};
+
+Graphics::Graphics(Surface& target) : impl_(std::make_unique<Impl>()) {
+  impl_->target = &target;
+  impl_->cr = cairo_create(static_cast<cairo_surface_t*>(target.Native()));
+}
+
+Graphics::~Graphics() {
+  cairo_destroy(impl_->cr);
+  cairo_surface_flush(static_cast<cairo_surface_t*>(impl_->target->Native()));
+}
+
+void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int srcY, int srcW, int srcH) {
+  if (srcW <= 0 || srcH <= 0 || dest.IsEmpty()) return;
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+  cairo_clip(cr);
+  cairo_translate(cr, dest.left, dest.top);
+  double sx = static_cast<double>(dest.Width()) / srcW;
+  double sy = static_cast<double>(dest.Height()) / srcH;
+  cairo_scale(cr, sx, sy);
+  cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(image.Native()), -srcX, -srcY);
+  cairo_pattern_set_filter(cairo_get_source(cr),
+                           (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+  cairo_rectangle(cr, 0, 0, srcW, srcH);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Graphics::DrawImage(const Image& image, int x, int y) {
+  DrawImage(image, RECT{x, y, x + image.GetWidth(), y + image.GetHeight()}, 0, 0, image.GetWidth(),
+            image.GetHeight());
+}
+
+void Graphics::DrawImage(const Image& image, int x, int y, int w, int h) {
+  DrawImage(image, RECT{x, y, x + w, y + h}, 0, 0, image.GetWidth(), image.GetHeight());
+}
+
+void Graphics::CopySurface(const Surface& source, int x, int y) {
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(source.Native()), x, y);
+  cairo_rectangle(cr, x, y, source.Width(), source.Height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+namespace {
+void SetColor(cairo_t* cr, ARGB c) {
+  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
+                        ((c >> 24) & 0xFF) / 255.0);
+}
+
+PangoLayout* MakeLayout(cairo_t* cr, const std::wstring& text, const Font& font) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoFontDescription* desc = pango_font_description_new();
+  pango_font_description_set_family(desc, font.Family().Resolved().c_str());
+  pango_font_description_set_absolute_size(desc, font.PixelSize() * PANGO_SCALE);
+  pango_font_description_set_weight(desc, font.Style() == FontStyle::Bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+  pango_layout_set_font_description(layout, desc);
+  pango_font_description_free(desc);
+  std::string utf8 = WideToUtf8(text);
+  pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
+  return layout;
+}
+}  // namespace
+
+void Graphics::FillRect(const RECT& r, ARGB color) {
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  SetColor(cr, color);
+  cairo_rectangle(cr, r.left, r.top, r.Width(), r.Height());
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void Graphics::Clear(ARGB color) {
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  SetColor(cr, color);
+  cairo_paint(cr);
+  cairo_restore(cr);
+}
+
+void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color, float x, float y) {
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  PangoLayout* layout = MakeLayout(cr, text, font);
+  SetColor(cr, color);
+  cairo_move_to(cr, x, y);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  cairo_restore(cr);
+}
+
+void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color, const RectF& box) {
+  cairo_t* cr = impl_->cr;
+  cairo_save(cr);
+  cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+  cairo_clip(cr);
+  PangoLayout* layout = MakeLayout(cr, text, font);
+  pango_layout_set_width(layout, static_cast<int>(box.width * PANGO_SCALE));
+  pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  SetColor(cr, color);
+  cairo_move_to(cr, box.x, box.y);
+  pango_cairo_show_layout(cr, layout);
+  g_object_unref(layout);
+  cairo_restore(cr);
+}
+
+void Graphics::SetClip(const RECT& r) {
+  cairo_reset_clip(impl_->cr);
+  cairo_rectangle(impl_->cr, r.left, r.top, r.Width(), r.Height());
+  cairo_clip(impl_->cr);
+}
+
+void Graphics::ResetClip() { cairo_reset_clip(impl_->cr); }
+
+}  // namespace platform

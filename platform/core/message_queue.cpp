@@ -1,0 +1,143 @@
+// The UI thread's message queue: posted messages, desktop input, paints and timers.
+#include <condition_variable>
+#include <deque>
+#include <future>
+
+#include "platform/backend.h"
+#include "window_internal.h"
+#include "window_record.h"
+
+namespace platform {
+namespace {
+
+struct Queued {
+  MSG msg;
+  bool input = false;
+  std::promise<LRESULT>* reply = nullptr;  // cross-thread SendMessage waits on this
+};
+
+struct Queue {
+  std::mutex mutex;
+  std::deque<Queued> items;
+  bool quit = false;
+  int quitCode = 0;
+};
+
+Queue& queue() {
+  static Queue* q = new Queue;
+  return *q;
+}
+
+std::unique_ptr<Backend>& backendSlot() {
+  static std::unique_ptr<Backend> b;
+  return b;
+}
+
+// Offers a queued message to PreTranslateMessage of the target and its parents.
+bool PreTranslate(MSG& msg) {
+  HWND h = msg.hwnd;
+  while (h) {
+    WindowRecord* rec = FindRecord(h);
+    if (!rec || rec->destroying) return false;
+    if (rec->wnd->PreTranslateMessage(&msg)) return true;
+    h = rec->parent ? rec->parent : nullptr;
+  }
+  return false;
+}
+
+void Deliver(Queued& q) {
+  if (!IsLive(q.msg.hwnd)) {
+    if (q.reply) q.reply->set_value(0);
+    return;
+  }
+  if (q.reply) {
+    q.reply->set_value(SendMessage(q.msg.hwnd, q.msg.message, q.msg.wParam, q.msg.lParam));
+    return;
+  }
+  if (IsPresentRequest(q.msg.message)) {
+    PresentNow(q.msg.hwnd);
+    return;
+  }
+  if (PreTranslate(q.msg)) return;
+  if (!IsLive(q.msg.hwnd)) return;
+  if (q.input) {
+    DispatchInput(q.msg);
+  } else {
+    SendMessage(q.msg.hwnd, q.msg.message, q.msg.wParam, q.msg.lParam);
+  }
+}
+
+void Push(Queued q) {
+  {
+    std::lock_guard lock(queue().mutex);
+    queue().items.push_back(std::move(q));
+  }
+  if (HasBackend()) GetBackend().Wakeup();
+}
+
+}  // namespace
+
+void SetBackend(std::unique_ptr<Backend> backend) {
+  SetUiThread();
+  backendSlot() = std::move(backend);
+}
+
+Backend& GetBackend() { return *backendSlot(); }
+bool HasBackend() { return backendSlot() != nullptr; }
+
+BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (!hwnd || !IsLive(hwnd)) return FALSE;
+  Push({{hwnd, msg, wParam, lParam}});
+  return TRUE;
+}
+
+LRESULT SendMessageFromWorker(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  std::promise<LRESULT> reply;
+  auto result = reply.get_future();
+  Push({{hwnd, msg, wParam, lParam}, false, &reply});
+  return result.get();
+}
+
+void PostQuitMessage(int code) {
+  {
+    std::lock_guard lock(queue().mutex);
+    queue().quit = true;
+    queue().quitCode = code;
+  }
+  if (HasBackend()) GetBackend().QuitLoop(code);
+}
+
+bool QuitRequested(int* code) {
+  std::lock_guard lock(queue().mutex);
+  if (code) *code = queue().quitCode;
+  return queue().quit;
+}
+
+void ResetQuit() {
+  std::lock_guard lock(queue().mutex);
+  queue().quit = false;
+}
+
+void DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  Push({{hwnd, msg, wParam, lParam}, true});
+  DispatchPending();
+}
+
+bool DispatchPending() {
+  bool any = false;
+  for (;;) {
+    Queued q;
+    {
+      std::lock_guard lock(queue().mutex);
+      if (queue().items.empty()) break;
+      q = std::move(queue().items.front());
+      queue().items.pop_front();
+    }
+    any = true;
+    Deliver(q);
+  }
+  if (PaintInvalidWindows()) any = true;
+  return any;
+}
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+#pragma once
+// Core functions shared between the window, queue and drawing files.
+#include "platform/window.h"
+
+namespace platform {
+
+struct WindowRecord;
+
+// Input from the desktop, after PreTranslateMessage: hit-testing, cursor, client or
+// non-client mouse messages, keys.
+void DispatchInput(const MSG& msg);
+// Sends WM_PAINT to every window with an invalid area; true if any was painted.
+bool PaintInvalidWindows();
+LRESULT SendMessageFromWorker(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+bool QuitRequested(int* code);
+void ResetQuit();
+// Client-area origin of a window in screen coordinates.
+POINT ClientOrigin(const WindowRecord& rec);
+// The window's surface, resized to its client size when needed.
+void EnsureSurface(WindowRecord& rec);
+
+}  // namespace platform
+
+namespace platform {
+bool DestroyWindowHandle(HWND hwnd);
+inline bool DestroyOrphan(HWND hwnd) { return DestroyWindowHandle(hwnd); }
+void SetForegroundHandle(HWND hwnd);
+HWND SetFocusHandle(HWND hwnd);
+HWND SetCaptureHandle(HWND hwnd);
+// Takes a new rectangle; tells the backend unless the change came from the desktop.
+void ApplyRect(WindowRecord& rec, const RECT& r, UINT sizeType, bool tellBackend = true);
+}  // namespace platform
+
+namespace platform {
+// Shows a window's surface now (UI thread).
+void PresentNow(HWND hwnd);
+// The queued request with which a worker thread's drawing is shown.
+bool IsPresentRequest(UINT msg);
+}  // namespace platform

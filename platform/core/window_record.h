@@ -1,0 +1,56 @@
+#pragma once
+// The core's per-window bookkeeping and the process-wide window table.
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/draw.h"
+#include "platform/window.h"
+
+namespace platform {
+
+// A window's drawing surface, shared with worker threads that draw on the window directly.
+struct WindowSurface {
+  std::mutex mutex;
+  std::unique_ptr<Surface> surface;
+  bool layered = false;
+};
+
+struct WindowRecord {
+  HWND hwnd = nullptr;
+  CWnd* wnd = nullptr;
+  HWND parent = nullptr;
+  HWND owner = nullptr;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  UINT id = 0;
+  RECT rect{};        // screen coordinates for top-levels, parent-client coordinates for children
+  RECT normalRect{};  // the rectangle before maximising
+  bool visible = false;
+  bool minimized = false;
+  bool maximized = false;
+  bool enabled = true;
+  bool destroying = false;
+  std::wstring title;
+  bool invalid = false;
+  RECT invalidRect{};
+  std::set<UINT_PTR> timers;
+  std::set<int> hotKeys;
+  std::shared_ptr<WindowSurface> surface = std::make_shared<WindowSurface>();
+};
+
+// All functions below are for the UI thread unless stated otherwise.
+WindowRecord* FindRecord(HWND hwnd);
+WindowRecord& NewRecord(CWnd* wnd);
+void RemoveRecord(HWND hwnd);
+// Handles of every window, in creation order.
+std::vector<HWND> AllWindows();
+// Thread-safe: the surface of a live window, or null.
+std::shared_ptr<WindowSurface> SurfaceOf(HWND hwnd);
+bool IsLive(HWND hwnd);  // thread-safe
+bool OnUiThread();
+void SetUiThread();
+
+}  // namespace platform

@@ -1,0 +1,292 @@
+// The in-memory desktop used by tests.
+#include <cstring>
+
+#include "platform/headless.h"
+#include "platform/window.h"
+
+namespace platform::headless {
+
+HeadlessBackend::HeadlessBackend(SIZE screen, RECT workArea) : screen_(screen), workArea_(workArea) {}
+
+HeadlessBackend& Install(SIZE screen, RECT workArea) {
+  auto backend = std::make_unique<HeadlessBackend>(screen, workArea);
+  HeadlessBackend& ref = *backend;
+  SetBackend(std::move(backend));
+  return ref;
+}
+
+const WindowView* HeadlessBackend::View(HWND hwnd) const {
+  auto it = windows_.find(hwnd);
+  return it == windows_.end() ? nullptr : &it->second;
+}
+
+ARGB HeadlessBackend::PixelAt(HWND hwnd, int x, int y) const {
+  const WindowView* v = View(hwnd);
+  if (!v || !v->picture) return 0;
+  return v->picture->Pixel(x, y);
+}
+
+void HeadlessBackend::Pump() {
+  for (int guard = 0; guard < 100000 && DispatchPending(); ++guard) {
+  }
+}
+
+void HeadlessBackend::AdvanceTime(unsigned ms) {
+  unsigned end = now_ + ms;
+  for (;;) {
+    // The earliest due timer not after `end`.
+    auto best = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->second.due <= end && (best == timers_.end() || it->second.due < best->second.due)) best = it;
+    }
+    if (best == timers_.end()) break;
+    now_ = best->second.due;
+    auto key = best->first;
+    best->second.due += std::max(best->second.period, 1u);
+    FireTimer(key.first, key.second);
+    Pump();
+  }
+  now_ = end;
+  Pump();
+}
+
+void HeadlessBackend::Mouse(HWND hwnd, UINT msg, POINT client) {
+  RECT r{};
+  if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetWindowRect(&r);
+  cursorPos = {r.left + client.x, r.top + client.y};
+  WPARAM keys = (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE) && keysDown_.count(1) ? MK_LBUTTON : 0;
+  DeliverInput(hwnd, msg, keys, MAKELPARAM(client.x, client.y));
+  Pump();
+}
+
+void HeadlessBackend::MouseMove(HWND hwnd, POINT client) { Mouse(hwnd, WM_MOUSEMOVE, client); }
+void HeadlessBackend::LButtonDown(HWND hwnd, POINT client) {
+  keysDown_.insert(1);
+  Mouse(hwnd, WM_LBUTTONDOWN, client);
+}
+void HeadlessBackend::LButtonUp(HWND hwnd, POINT client) {
+  keysDown_.erase(1);
+  Mouse(hwnd, WM_LBUTTONUP, client);
+}
+void HeadlessBackend::LButtonDblClk(HWND hwnd, POINT client) { Mouse(hwnd, WM_LBUTTONDBLCLK, client); }
+
+void HeadlessBackend::Click(HWND hwnd, POINT client) {
+  MouseMove(hwnd, client);
+  LButtonDown(hwnd, client);
+  LButtonUp(hwnd, client);
+}
+
+void HeadlessBackend::KeyDown(HWND hwnd, UINT vk, bool alt) {
+  DeliverInput(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
+  Pump();
+}
+
+void HeadlessBackend::SetKeyDown(int vk, bool down) {
+  if (down) keysDown_.insert(vk);
+  else keysDown_.erase(vk);
+}
+
+bool HeadlessBackend::PressHotKey(UINT modifiers, UINT vk) {
+  auto it = hotKeys.find({modifiers, vk});
+  if (it == hotKeys.end()) return false;
+  PostMessage(it->second.first, WM_HOTKEY, static_cast<WPARAM>(it->second.second), MAKELPARAM(modifiers, vk));
+  Pump();
+  return true;
+}
+
+bool HeadlessBackend::TrayMouse(UINT id, UINT mouseMessage) {
+  auto it = trayIcons.find(id);
+  if (it == trayIcons.end() || !(it->second.uFlags & NIF_MESSAGE)) return false;
+  PostMessage(it->second.hWnd, it->second.uCallbackMessage, id, static_cast<LPARAM>(mouseMessage));
+  Pump();
+  return true;
+}
+
+bool HeadlessBackend::ChooseMenuItem(UINT command) {
+  if (!lastMenu) return false;
+  std::function<bool(const MenuItem&)> has = [&](const MenuItem& m) {
+    if (m.id == command && m.items.empty()) return true;
+    for (const MenuItem& c : m.items) if (has(c)) return true;
+    return false;
+  };
+  if (!has(lastMenu->menu)) return false;
+  HWND owner = lastMenu->owner;
+  lastMenu.reset();
+  PostMessage(owner, WM_COMMAND, command, 0);
+  Pump();
+  return true;
+}
+
+void HeadlessBackend::UserMove(HWND hwnd, POINT topLeft) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  RECT r = it->second.info.rect;
+  RECT moved{topLeft.x, topLeft.y, topLeft.x + r.Width(), topLeft.y + r.Height()};
+  it->second.info.rect = moved;
+  NotifyMoved(hwnd, moved);
+  Pump();
+}
+
+void HeadlessBackend::CreateWindow(const NativeWindowInfo& info) {
+  WindowView& v = windows_[info.hwnd];
+  v.info = info;
+}
+
+void HeadlessBackend::DestroyWindow(HWND hwnd) {
+  windows_.erase(hwnd);
+  for (auto it = timers_.begin(); it != timers_.end();) {
+    it = it->first.first == hwnd ? timers_.erase(it) : std::next(it);
+  }
+  for (auto it = hotKeys.begin(); it != hotKeys.end();) {
+    it = it->second.first == hwnd ? hotKeys.erase(it) : std::next(it);
+  }
+  if (foreground == hwnd) foreground = nullptr;
+  if (focus == hwnd) focus = nullptr;
+}
+
+void HeadlessBackend::ShowWindow(HWND hwnd, int cmd) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  WindowView& v = it->second;
+  switch (cmd) {
+    case SW_HIDE: v.visible = false; break;
+    case SW_MINIMIZE: v.visible = true; v.minimized = true; break;
+    case SW_MAXIMIZE: v.visible = true; v.minimized = false; v.maximized = true; break;
+    case SW_RESTORE:
+      v.visible = true;
+      if (v.minimized) v.minimized = false;
+      else v.maximized = false;
+      break;
+    default: v.visible = true; break;
+  }
+}
+
+void HeadlessBackend::MoveWindow(HWND hwnd, const RECT& rect) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.info.rect = rect;
+}
+
+void HeadlessBackend::SetTitle(HWND hwnd, const std::wstring& title) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.info.title = title;
+}
+
+void HeadlessBackend::SetIcon(HWND hwnd, int icon) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.icon = icon;
+}
+
+void HeadlessBackend::SetForeground(HWND hwnd) { foreground = hwnd; }
+void HeadlessBackend::SetFocus(HWND hwnd) { focus = hwnd; }
+
+void HeadlessBackend::SetEnabled(HWND hwnd, bool enabled) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.enabled = enabled;
+}
+
+void HeadlessBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  WindowView& v = it->second;
+  if (!v.picture || v.picture->Width() != picture.Width() || v.picture->Height() != picture.Height()) {
+    v.picture = std::make_unique<Surface>(picture.Width(), picture.Height());
+  }
+  std::memcpy(v.picture->MutableData(), picture.Data(),
+              static_cast<std::size_t>(picture.Stride()) * picture.Height());
+  v.picture->MarkDirty();
+  v.layered = layered;
+  ++v.presents;
+}
+
+void HeadlessBackend::BeginMoveDrag(HWND) { ++moveDrags; }
+
+void HeadlessBackend::BeginResizeDrag(HWND, int edge) {
+  ++resizeDrags;
+  lastResizeEdge = edge;
+}
+
+void HeadlessBackend::SetCursor(int id) {
+  cursor = id;
+  cursorHistory.push_back(id);
+}
+
+bool HeadlessBackend::GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
+  std::pair<UINT, UINT> key{modifiers, vk};
+  if (takenHotKeys.count(key) || hotKeys.count(key)) return false;
+  // The desktop knows keys by name; a number that names no key is refused.
+  if (vk == 0 || vk > 0xFE) return false;
+  hotKeys[key] = {hwnd, id};
+  return true;
+}
+
+void HeadlessBackend::UngrabHotKey(HWND hwnd, int id) {
+  for (auto it = hotKeys.begin(); it != hotKeys.end();) {
+    it = (it->second.first == hwnd && it->second.second == id) ? hotKeys.erase(it) : std::next(it);
+  }
+}
+
+bool HeadlessBackend::TrayIcon(DWORD message, const NOTIFYICONDATA& data) {
+  trayCalls.emplace_back(message, data);
+  switch (message) {
+    case NIM_ADD:
+      if (trayIcons.count(data.uID)) return false;
+      trayIcons[data.uID] = data;
+      return true;
+    case NIM_MODIFY:
+      if (!trayIcons.count(data.uID)) return false;
+      trayIcons[data.uID] = data;
+      return true;
+    case NIM_DELETE:
+      return trayIcons.erase(data.uID) > 0;
+    default:
+      return false;
+  }
+}
+
+void HeadlessBackend::PopupMenu(HWND owner, const MenuItem& menu, POINT screen) {
+  lastMenu = ShownMenu{owner, menu, screen};
+}
+
+int HeadlessBackend::MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
+  int answer = defaultAnswer;
+  if (!answers.empty()) {
+    answer = answers.front();
+    answers.pop_front();
+  }
+  if ((type & 0xF) == MB_OK) answer = IDOK;
+  messageBoxes.push_back({owner, text, caption, type, answer});
+  return answer;
+}
+
+bool HeadlessBackend::OpenUrl(const std::wstring& url) {
+  openedUrls.push_back(url);
+  return true;
+}
+
+int HeadlessBackend::RunLoop() {
+  quit_ = false;
+  while (!quit_) {
+    if (!DispatchPending()) {
+      // Nothing to do and nobody to wake us: time would have to pass.
+      if (timers_.empty()) break;
+      AdvanceTime(1);
+    }
+  }
+  return quitCode_;
+}
+
+void HeadlessBackend::RunNestedLoop(const std::function<bool()>& done) {
+  for (int guard = 0; guard < 100000 && !done(); ++guard) {
+    if (onNestedLoop) onNestedLoop();
+    if (done()) break;
+    if (!DispatchPending() && !onNestedLoop) break;
+  }
+}
+
+void HeadlessBackend::StartTimer(HWND hwnd, UINT_PTR id, UINT ms) {
+  timers_[{hwnd, id}] = Timer{ms, now_ + ms};
+}
+
+void HeadlessBackend::StopTimer(HWND hwnd, UINT_PTR id) { timers_.erase({hwnd, id}); }
+
+}  // namespace platform::headless
