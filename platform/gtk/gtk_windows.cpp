@@ -1,0 +1,396 @@
+// Native windows: undecorated RGBA top-levels and child boxes inside their parent's layer,
+// showing, moving, presenting pictures with their input shape, and window-manager drags.
+#include <gdk/gdkx.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "gtk/gtk_backend_impl.h"
+#include "gtk/gtk_host.h"
+#include "gtk/gtk_icons.h"
+#include "gtk/gtk_layer.h"
+#include "platform/text.h"
+
+namespace platform::gtk {
+namespace {
+
+constexpr const char* kHwndKey = "platform-hwnd";
+
+HWND HwndOf(gpointer data) { return static_cast<HWND>(data); }
+
+NativeWindow* Lookup(gpointer data) {
+  GtkBackend* b = GtkBackend::Instance();
+  return b ? b->Find(HwndOf(data)) : nullptr;
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+  NativeWindow* w = Lookup(data);
+  if (!w) return FALSE;
+  if (w->picture) {
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, w->picture, 0, 0);
+    cairo_paint(cr);
+  } else if (!w->parent) {
+    // A top-level with nothing presented yet is see-through rather than garbage.
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, 0);
+    cairo_paint(cr);
+  }
+  return FALSE;  // child widgets draw on top
+}
+
+gboolean OnButtonEvent(GtkWidget*, GdkEventButton* e, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnButton(*w, e);
+  return TRUE;  // handled here; never bubbles to the parent window
+}
+
+gboolean OnMotionEvent(GtkWidget*, GdkEventMotion* e, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnMotion(*w, e);
+  return TRUE;
+}
+
+gboolean OnLeaveEvent(GtkWidget*, GdkEventCrossing* e, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnLeave(*w, e);
+  return FALSE;
+}
+
+gboolean OnKeyEvent(GtkWidget*, GdkEventKey* e, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnKey(*w, e);
+  return FALSE;  // the focused widget (a browser view) still gets the key
+}
+
+gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnConfigure(*w);
+  return FALSE;
+}
+
+gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* e, gpointer data) {
+  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnWindowState(*w, e);
+  return FALSE;
+}
+
+gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  NotifyCloseRequest(HwndOf(data));
+  return TRUE;  // the window object decides; GTK must not destroy the window itself
+}
+
+void OnDestroy(GtkWidget*, gpointer data) {
+  if (GtkBackend* b = GtkBackend::Instance()) b->OnFrameDestroyed(HwndOf(data));
+}
+
+void ConnectInput(GtkWidget* frame, HWND hwnd) {
+  gtk_widget_add_events(frame, GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
+                                   GDK_POINTER_MOTION_MASK | GDK_ENTER_NOTIFY_MASK |
+                                   GDK_LEAVE_NOTIFY_MASK | GDK_KEY_PRESS_MASK |
+                                   GDK_KEY_RELEASE_MASK | GDK_STRUCTURE_MASK);
+  g_signal_connect(frame, "draw", G_CALLBACK(OnDraw), hwnd);
+  g_signal_connect(frame, "button-press-event", G_CALLBACK(OnButtonEvent), hwnd);
+  g_signal_connect(frame, "button-release-event", G_CALLBACK(OnButtonEvent), hwnd);
+  g_signal_connect(frame, "motion-notify-event", G_CALLBACK(OnMotionEvent), hwnd);
+  g_signal_connect(frame, "leave-notify-event", G_CALLBACK(OnLeaveEvent), hwnd);
+  g_signal_connect(frame, "destroy", G_CALLBACK(OnDestroy), hwnd);
+}
+
+GdkWindowEdge EdgeFor(int edge) {
+  switch (edge) {
+    case 1: return GDK_WINDOW_EDGE_WEST;
+    case 2: return GDK_WINDOW_EDGE_EAST;
+    case 3: return GDK_WINDOW_EDGE_NORTH;
+    case 4: return GDK_WINDOW_EDGE_NORTH_WEST;
+    case 5: return GDK_WINDOW_EDGE_NORTH_EAST;
+    case 6: return GDK_WINDOW_EDGE_SOUTH;
+    case 7: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    default: return GDK_WINDOW_EDGE_SOUTH_EAST;
+  }
+}
+
+guint32 ServerTime(GtkWidget* toplevel) {
+  GdkWindow* gw = gtk_widget_get_window(toplevel);
+  return gw ? gdk_x11_get_server_time(gw) : GDK_CURRENT_TIME;
+}
+
+}  // namespace
+
+void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
+  if (!info.hwnd || Find(info.hwnd)) return;
+  auto w = std::make_unique<NativeWindow>();
+  w->hwnd = info.hwnd;
+  w->rect = info.rect;
+  const int width = std::max<int>(info.rect.Width(), 1);
+  const int height = std::max<int>(info.rect.Height(), 1);
+  NativeWindow* parent = (info.style & WS_CHILD) ? Find(info.parent) : nullptr;
+  if (parent) {
+    w->parent = info.parent;
+    w->frame = gtk_event_box_new();
+    gtk_widget_set_app_paintable(w->frame, TRUE);
+    gtk_widget_set_can_focus(w->frame, TRUE);
+    gtk_widget_set_size_request(w->frame, std::max<int>(info.rect.Width(), 0),
+                                std::max<int>(info.rect.Height(), 0));
+    gtk_fixed_put(GTK_FIXED(parent->layer), w->frame, info.rect.left, info.rect.top);
+  } else {
+    GtkWindow* win = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+    w->frame = GTK_WIDGET(win);
+    gtk_window_set_decorated(win, FALSE);  // our windows draw their own frames
+    gtk_widget_set_app_paintable(w->frame, TRUE);
+    if (GdkVisual* rgba = gdk_screen_get_rgba_visual(gtk_widget_get_screen(w->frame))) {
+      gtk_widget_set_visual(w->frame, rgba);
+    }
+    gtk_window_set_title(win, WideToUtf8(info.title).c_str());
+    if (NativeWindow* owner = Find(info.owner)) {
+      // Owned pop-ups stay above their owner and stay out of the task bar.
+      gtk_window_set_transient_for(win, ToplevelOf(owner->hwnd));
+      gtk_window_set_skip_taskbar_hint(win, TRUE);
+    }
+    if (info.exStyle & WS_EX_TOOLWINDOW) gtk_window_set_skip_taskbar_hint(win, TRUE);
+    gtk_window_move(win, info.rect.left, info.rect.top);
+    gtk_window_resize(win, width, height);
+    g_signal_connect(win, "key-press-event", G_CALLBACK(OnKeyEvent), info.hwnd);
+    g_signal_connect(win, "key-release-event", G_CALLBACK(OnKeyEvent), info.hwnd);
+    g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
+    g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowStateEvent), info.hwnd);
+    g_signal_connect(win, "delete-event", G_CALLBACK(OnDeleteEvent), info.hwnd);
+  }
+  g_object_set_data(G_OBJECT(w->frame), kHwndKey, info.hwnd);
+  ConnectInput(w->frame, info.hwnd);
+  w->layer = NewChildLayer();
+  gtk_container_add(GTK_CONTAINER(w->frame), w->layer);
+  gtk_widget_show(w->layer);
+  windows_[info.hwnd] = std::move(w);
+}
+
+void GtkBackend::DestroyWindow(HWND hwnd) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  gtk_widget_destroy(w->frame);  // "destroy" forgets the window (and its children)
+  if (Find(hwnd)) OnFrameDestroyed(hwnd);
+}
+
+void GtkBackend::OnFrameDestroyed(HWND hwnd) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end()) return;
+  std::unique_ptr<NativeWindow> w = std::move(it->second);
+  windows_.erase(it);
+  if (w->picture) cairo_surface_destroy(w->picture);
+  if (pointerWindow_ == hwnd) pointerWindow_ = nullptr;
+  if (lastPress_.hwnd == hwnd) lastPress_ = {};
+  ForgetTimersOf(hwnd);
+  ForgetTrayOf(hwnd);
+  for (auto h = hotKeys_.begin(); h != hotKeys_.end();) {
+    if (h->hwnd == hwnd) {
+      UngrabHotKey(hwnd, h->id);
+      h = hotKeys_.begin();
+    } else {
+      ++h;
+    }
+  }
+}
+
+void GtkBackend::ShowWindow(HWND hwnd, int cmd) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  if (w->parent) {
+    gtk_widget_set_visible(w->frame, cmd != SW_HIDE);
+    w->shown = cmd != SW_HIDE;
+    return;
+  }
+  GtkWindow* win = GTK_WINDOW(w->frame);
+  switch (cmd) {
+    case SW_HIDE:
+      w->shown = false;
+      gtk_widget_hide(w->frame);
+      break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINIMIZED:
+      w->shown = true;
+      w->minimized = true;
+      gtk_window_iconify(win);
+      gtk_widget_show(w->frame);
+      break;
+    case SW_MAXIMIZE:
+      w->shown = true;
+      w->minimized = false;
+      w->maximized = true;
+      gtk_window_maximize(win);
+      gtk_window_deiconify(win);
+      gtk_widget_show(w->frame);
+      break;
+    case SW_RESTORE:
+    case SW_SHOWNORMAL:
+      w->shown = true;
+      if (w->minimized) {
+        w->minimized = false;
+        gtk_window_deiconify(win);
+      } else if (w->maximized) {
+        w->maximized = false;
+        gtk_window_unmaximize(win);
+      }
+      gtk_widget_show(w->frame);
+      if (gtk_widget_get_realized(w->frame)) gtk_window_present_with_time(win, ServerTime(w->frame));
+      break;
+    default:
+      w->shown = true;
+      gtk_widget_show(w->frame);
+      break;
+  }
+}
+
+void GtkBackend::MoveWindow(HWND hwnd, const RECT& rect) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  w->rect = rect;
+  if (w->parent) {
+    if (NativeWindow* parent = Find(w->parent)) {
+      gtk_fixed_move(GTK_FIXED(parent->layer), w->frame, rect.left, rect.top);
+    }
+    gtk_widget_set_size_request(w->frame, std::max<int>(rect.Width(), 0),
+                                std::max<int>(rect.Height(), 0));
+    return;
+  }
+  if (w->maximized) return;  // the window manager owns a maximised window's geometry
+  GtkWindow* win = GTK_WINDOW(w->frame);
+  gtk_window_move(win, rect.left, rect.top);
+  gtk_window_resize(win, std::max<int>(rect.Width(), 1), std::max<int>(rect.Height(), 1));
+}
+
+void GtkBackend::SetTitle(HWND hwnd, const std::wstring& title) {
+  NativeWindow* w = Find(hwnd);
+  if (w && !w->parent) gtk_window_set_title(GTK_WINDOW(w->frame), WideToUtf8(title).c_str());
+}
+
+void GtkBackend::SetIcon(HWND hwnd, int iconResource) {
+  NativeWindow* w = Find(hwnd);
+  if (!w || w->parent) return;
+  if (GdkPixbuf* icon = PixbufFromResource(iconResource)) {
+    gtk_window_set_icon(GTK_WINDOW(w->frame), icon);
+    g_object_unref(icon);
+  }
+}
+
+void GtkBackend::SetForeground(HWND hwnd) {
+  GtkWindow* top = ToplevelOf(hwnd);
+  if (!top || !gtk_widget_get_visible(GTK_WIDGET(top)) || !gtk_widget_get_realized(GTK_WIDGET(top))) {
+    return;
+  }
+  gtk_window_present_with_time(top, ServerTime(GTK_WIDGET(top)));
+}
+
+void GtkBackend::SetFocus(HWND hwnd) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  GtkWindow* top = ToplevelOf(hwnd);
+  if (w->parent) {
+    // The focus goes to the first widget inside the child (a browser view), else to the child.
+    GtkWidget* target = w->frame;
+    GList* kids = gtk_container_get_children(GTK_CONTAINER(w->layer));
+    for (GList* k = kids; k; k = k->next) {
+      if (gtk_widget_get_can_focus(GTK_WIDGET(k->data))) {
+        target = GTK_WIDGET(k->data);
+        break;
+      }
+    }
+    g_list_free(kids);
+    gtk_widget_grab_focus(target);
+  } else {
+    gtk_window_set_focus(top, nullptr);
+  }
+  if (top && gtk_widget_get_visible(GTK_WIDGET(top)) && gtk_widget_get_realized(GTK_WIDGET(top)) &&
+      !gtk_window_is_active(top)) {
+    gtk_window_present_with_time(top, ServerTime(GTK_WIDGET(top)));
+  }
+}
+
+void GtkBackend::SetEnabled(HWND hwnd, bool enabled) {
+  if (NativeWindow* w = Find(hwnd)) gtk_widget_set_sensitive(w->frame, enabled);
+}
+
+void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
+  NativeWindow* w = Find(hwnd);
+  if (!w) return;
+  const int width = picture.Width(), height = picture.Height();
+  if (width <= 0 || height <= 0 || !picture.Data()) return;
+  if (!w->picture || cairo_image_surface_get_width(w->picture) != width ||
+      cairo_image_surface_get_height(w->picture) != height) {
+    if (w->picture) cairo_surface_destroy(w->picture);
+    w->picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  cairo_surface_flush(w->picture);
+  std::uint8_t* dst = cairo_image_surface_get_data(w->picture);
+  const int dstStride = cairo_image_surface_get_stride(w->picture);
+  const std::uint8_t* src = picture.Data();
+  const int srcStride = picture.Stride();
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(dst + static_cast<std::size_t>(y) * dstStride,
+                src + static_cast<std::size_t>(y) * srcStride, static_cast<std::size_t>(width) * 4);
+  }
+  cairo_surface_mark_dirty(w->picture);
+
+  if (layered) {
+    // Only fully transparent pixels let the pointer through. The region is built here because
+    // gdk_cairo_region_create_from_surface also drops pixels of up to 50 % alpha.
+    std::vector<PixelRect> rects = OpaqueRects(dst, width, height, dstStride);
+    if (!w->layered || rects != w->inputShape) {
+      cairo_region_t* region = cairo_region_create();
+      for (const PixelRect& r : rects) {
+        cairo_rectangle_int_t cr{r.x, r.y, r.width, r.height};
+        cairo_region_union_rectangle(region, &cr);
+      }
+      gtk_widget_input_shape_combine_region(w->frame, region);
+      cairo_region_destroy(region);
+      w->inputShape = std::move(rects);
+    }
+  } else if (w->layered) {
+    gtk_widget_input_shape_combine_region(w->frame, nullptr);
+    w->inputShape.clear();
+  }
+  w->layered = layered;
+  gtk_widget_queue_draw(w->frame);
+}
+
+void GtkBackend::BeginMoveDrag(HWND hwnd) {
+  GtkWindow* top = ToplevelOf(hwnd);
+  if (!top || !gtk_widget_get_visible(GTK_WIDGET(top))) return;
+  if (lastPress_.button) {
+    gtk_window_begin_move_drag(top, lastPress_.button, static_cast<gint>(lastPress_.rootX),
+                               static_cast<gint>(lastPress_.rootY), lastPress_.time);
+  } else {
+    POINT p = CursorPos();
+    gtk_window_begin_move_drag(top, 1, p.x, p.y, GDK_CURRENT_TIME);
+  }
+}
+
+void GtkBackend::BeginResizeDrag(HWND hwnd, int edge) {
+  GtkWindow* top = ToplevelOf(hwnd);
+  if (!top || !gtk_widget_get_visible(GTK_WIDGET(top))) return;
+  if (lastPress_.button) {
+    gtk_window_begin_resize_drag(top, EdgeFor(edge), lastPress_.button,
+                                 static_cast<gint>(lastPress_.rootX),
+                                 static_cast<gint>(lastPress_.rootY), lastPress_.time);
+  } else {
+    POINT p = CursorPos();
+    gtk_window_begin_resize_drag(top, EdgeFor(edge), 1, p.x, p.y, GDK_CURRENT_TIME);
+  }
+}
+
+HWND GtkBackend::FocusedWindowIn(NativeWindow& top) {
+  for (GtkWidget* wdg = gtk_window_get_focus(GTK_WINDOW(top.frame)); wdg;
+       wdg = gtk_widget_get_parent(wdg)) {
+    if (gpointer h = g_object_get_data(G_OBJECT(wdg), kHwndKey)) return static_cast<HWND>(h);
+  }
+  return top.hwnd;
+}
+
+GtkWidget* ChildLayer(HWND hwnd) {
+  GtkBackend* b = GtkBackend::Instance();
+  NativeWindow* w = b ? b->Find(hwnd) : nullptr;
+  return w ? w->layer : nullptr;
+}
+
+GtkWindow* ToplevelOf(HWND hwnd) {
+  GtkBackend* b = GtkBackend::Instance();
+  NativeWindow* w = b ? b->Find(hwnd) : nullptr;
+  if (!w) return nullptr;
+  GtkWidget* top = gtk_widget_get_toplevel(w->frame);
+  return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
+}
+
+}  // namespace platform::gtk
