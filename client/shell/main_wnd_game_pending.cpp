@@ -1,0 +1,7 @@
+// Until the game window exists, a request to open it hides the launcher and is remembered.
+#include "main_wnd.h"
+
+platform::CWnd* CMainWnd::GameWindow() const { return nullptr; }
+void CMainWnd::OpenGameWindow() { m_bGameRequested = true; }
+void CMainWnd::CloseGameWindow() { m_bGameRequested = false; }
+void CMainWnd::StartGameCustomerService(std::wstring) {}

@@ -1,0 +1,127 @@
+// The settings file at first and later starts, and the profile functions under it.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/profile.h"
+#include "platform/text.h"
+#include "shell/settings.h"
+
+namespace fs = std::filesystem;
+
+class SettingsFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("dkmr-settings-" + std::to_string(::getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+    path_ = dir_ / "static.ini";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string Read() {
+    std::ifstream in(path_, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  std::wstring P() const { return platform::Utf8ToWide(path_.string()); }
+  std::wstring Key(const wchar_t* k) { return platform::GetPrivateProfileString(L"dkmr", k, L"<none>", P()); }
+  fs::path dir_, path_;
+};
+
+TEST_F(SettingsFile, FirstStartDerivesIdsAndRewritesThreeKeysOnly) {
+  Write("[dkmr]\r\nkey=\r\nuid=\r\nstart=0\r\ngid=355\r\nInstall=\r\nDName=\r\nhotkey=121\r\nhotName=F10\r\nfilename=abc_123.exe\r\n");
+  LauncherSettings s = LoadSettings(P());
+  EXPECT_EQ(s.userId, L"abc");
+  EXPECT_EQ(s.secondUserId, L"123");
+  EXPECT_EQ(s.bossKeyValue, 121);
+  EXPECT_EQ(s.bossKeyName, L"F10");
+  EXPECT_EQ(Key(L"start"), L"1");
+  EXPECT_EQ(Key(L"filename"), L"123");
+  EXPECT_EQ(Key(L"uid"), L"abc");
+  EXPECT_EQ(Key(L"gid"), L"355");
+  EXPECT_EQ(Key(L"hotkey"), L"121");
+  // Key order is kept: the rewritten keys stay where they were.
+  EXPECT_EQ(Read(), "[dkmr]\r\nkey=\r\nuid=abc\r\nstart=1\r\ngid=355\r\nInstall=\r\nDName=\r\nhotkey=121\r\nhotName=F10\r\nfilename=123\r\n");
+}
+
+TEST_F(SettingsFile, LaterStartReadsBackAndWritesNothing) {
+  Write("[dkmr]\nuid=abc\nstart=1\nhotkey=131193\nhotName=Ctrl + F10\nfilename=123\n");
+  auto before = Read();
+  LauncherSettings s = LoadSettings(P());
+  EXPECT_EQ(s.userId, L"abc");
+  EXPECT_EQ(s.secondUserId, L"123");
+  EXPECT_EQ(s.bossKeyValue, (2 << 16) | 121);
+  EXPECT_EQ(s.bossKeyName, L"Ctrl + F10");
+  EXPECT_EQ(Read(), before);
+}
+
+TEST_F(SettingsFile, StartValuesOtherThanOneAreFirstStarts) {
+  for (const char* start : {"2", "word", "", "-1"}) {
+    Write(std::string("[dkmr]\nstart=") + start + "\nfilename=x_y.exe\n");
+    LauncherSettings s = LoadSettings(P());
+    EXPECT_EQ(s.userId, L"x") << start;
+    EXPECT_EQ(Key(L"start"), L"1") << start;
+  }
+}
+
+TEST_F(SettingsFile, MissingFileGivesDefaultsAndIsCreated) {
+  LauncherSettings s = LoadSettings(P());
+  EXPECT_EQ(s.bossKeyValue, 121);
+  EXPECT_EQ(s.bossKeyName, L"F10");
+  EXPECT_TRUE(s.userId.empty());
+  EXPECT_TRUE(s.secondUserId.empty());
+  EXPECT_EQ(Key(L"start"), L"1");
+  EXPECT_EQ(Key(L"filename"), L"");
+  EXPECT_EQ(Key(L"uid"), L"");
+}
+
+TEST_F(SettingsFile, EmptyOrNegativeHotkeyMeansNoBossKey) {
+  for (const char* v : {"", "-1"}) {
+    Write(std::string("[dkmr]\nstart=1\nhotkey=") + v + "\n");
+    EXPECT_EQ(LoadSettings(P()).bossKeyValue, -1) << v;
+  }
+}
+
+TEST_F(SettingsFile, ChineseFileNameSurvivesUtf8AndGbk) {
+  Write("[dkmr]\nstart=0\nfilename=\xe7\x8e\xa9\xe5\xae\xb6_\xe6\xb8\xa0\xe9\x81\x93.exe\n");  // UTF-8 玩家_渠道.exe
+  EXPECT_EQ(LoadSettings(P()).userId, L"玩家");
+  Write("[dkmr]\nstart=0\nfilename=\xcd\xe6\xbc\xd2_\xc7\xfe\xb5\xc0.exe\n");  // GBK 玩家_渠道.exe
+  LauncherSettings s = LoadSettings(P());
+  EXPECT_EQ(s.userId, L"玩家");
+  EXPECT_EQ(s.secondUserId, L"渠道");
+  // Written back as UTF-8.
+  EXPECT_NE(Read().find("uid=\xe7\x8e\xa9\xe5\xae\xb6"), std::string::npos);
+}
+
+TEST_F(SettingsFile, ReadsAreCutAt259Characters) {
+  Write("[dkmr]\nstart=1\nuid=" + std::string(400, 'u') + "\n");
+  EXPECT_EQ(LoadSettings(P()).userId.size(), 259u);
+}
+
+TEST_F(SettingsFile, EmptyPathReadsNothingAndWritesNothing) {
+  EXPECT_EQ(ReadSetting(L"", L"hotkey", L"121"), L"");
+  LauncherSettings s = LoadSettings(L"");
+  EXPECT_EQ(s.bossKeyValue, -1);  // the read gives "", which is no key
+  EXPECT_TRUE(s.bossKeyName.empty());
+}
+
+TEST_F(SettingsFile, ProfileNamesIgnoreCaseAndWritesAppendToTheirSection) {
+  Write("[Other]\na=1\n[DKMR]\nStart=1\n\n[Last]\nz=9\n");
+  EXPECT_EQ(platform::GetPrivateProfileString(L"dkmr", L"start", L"", P()), L"1");
+  EXPECT_EQ(platform::GetPrivateProfileInt(L"dkmr", L"START", -1, P()), 1);
+  ASSERT_TRUE(platform::WritePrivateProfileString(L"dkmr", L"uid", L"u", P()));
+  EXPECT_EQ(Read(), "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n\r\n[Last]\r\nz=9\r\n");
+}
+
+TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesNoFile) {
+  std::wstring missing = platform::Utf8ToWide((dir_ / "no-such-folder" / "static.ini").string());
+  EXPECT_FALSE(platform::WritePrivateProfileString(L"dkmr", L"start", L"1", missing));
+  LauncherSettings s = LoadSettings(missing);  // the launcher goes on with what it derived
+  EXPECT_EQ(s.bossKeyValue, 121);
+  EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
