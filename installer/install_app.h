@@ -1,0 +1,46 @@
+#pragma once
+// The installer's one run: unpack, shortcuts, uninstall entry, settings, reports, client start.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+#include "uninstall_records.h"
+
+namespace installer {
+
+// What the run needs from outside itself; every member has a working default.
+struct InstallServices {
+  // Sends one usage report (user id, game word, event code).
+  std::function<void(const std::wstring&, const std::wstring&, const std::wstring&)> sendUsageReport;
+  // Tells whether the client already runs.
+  std::function<bool()> isClientRunning;
+  // Starts a program detached, in the given folder, without arguments.
+  std::function<bool(const std::wstring& program, const std::wstring& folder)> startProgram;
+  // Full path of the installer itself (its file name carries the user id).
+  std::function<std::wstring()> programPath;
+  // The operator's home page, stored in the uninstall entry.
+  std::wstring homePage;
+};
+
+class CGameInstallApp {
+ public:
+  explicit CGameInstallApp(InstallServices services);
+
+  // The whole installation; always returns TRUE.
+  platform::BOOL InitInstance();
+
+  const std::wstring& installFolder() const { return installFolder_; }
+  const std::vector<__UNISTINFO>& records() const { return records_.records(); }
+
+ private:
+  void WritePayloadFile(const std::wstring& path);
+  std::wstring WriteIcon();
+  void WriteSettings(const std::wstring& settingsPath, const std::wstring& installerName);
+
+  InstallServices services_;
+  UninstallRecordList records_;
+  std::wstring installFolder_;
+};
+
+}  // namespace installer

@@ -1,0 +1,51 @@
+#include "shortcuts.h"
+
+#include "install_names.h"
+#include "platform/folders.h"
+#include "platform/fs.h"
+#include "platform/shelllink.h"
+
+namespace installer {
+
+std::wstring ClientLinkFile() { return std::wstring(kGameName) + platform::kShellLinkExtension; }
+std::wstring UninstallerLinkFile() { return L"卸载" + std::wstring(kGameName) + platform::kShellLinkExtension; }
+
+void PinToTaskbar(const std::wstring& installFolder, const std::wstring& iconPath, UninstallRecordList& records) {
+  std::wstring target = installFolder + kClientFile;
+  std::wstring link = installFolder + ClientLinkFile();
+  platform::ShellLink l;
+  l.target = target;
+  l.workingDirectory = target.substr(0, target.find_last_of(L'/'));
+  l.iconPath = iconPath;
+  platform::SaveShellLink(link, l);
+  platform::PinToTaskbar(link);
+  records.Add(ClientLinkFile(), kRecordPinnedLink);
+}
+
+int CreateShortcut(const std::wstring& target, const std::wstring& linkFile, bool onDesktop,
+                   const std::wstring& iconPath, UninstallRecordList& records) {
+  platform::ShellLink link;
+  link.target = target;
+  link.iconPath = iconPath;
+
+  std::wstring startMenu = platform::GetStartMenuFolder();
+  std::wstring outer = startMenu + L"/程序/" + kGameName;
+  // The start menu's own levels may be missing on a fresh account; make them all.
+  if (!platform::PathExists(outer)) platform::CreateDirectories(outer);
+  std::wstring inner = outer + L"/" + kGameName;
+  platform::CreateDirectory(inner);
+  std::wstring menuLink = inner + L"/" + linkFile;
+  platform::SaveShellLink(menuLink, link);
+  records.Add(menuLink, kRecordFile);
+  records.Add(inner, kRecordFolder);
+  records.Add(outer, kRecordFolder);
+
+  if (onDesktop) {
+    std::wstring desktopLink = platform::GetDesktopFolder() + L"/" + linkFile;
+    platform::SaveShellLink(desktopLink, link);
+    records.Add(desktopLink, kRecordFile);
+  }
+  return 1;
+}
+
+}  // namespace installer

@@ -1,0 +1,110 @@
+#include "uninstall_plan.h"
+
+#include <algorithm>
+
+#include "install_names.h"
+#include "uninstall_entry.h"
+
+namespace unists {
+namespace {
+
+std::size_t Depth(const std::wstring& p) { return static_cast<std::size_t>(std::count(p.begin(), p.end(), L'/')); }
+
+void AddOnce(std::vector<std::wstring>& list, const std::wstring& item) {
+  if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+bool IsPlainName(const std::wstring& name) {
+  return !name.empty() && name != L"." && name != L".." && name.find_first_of(L"/\\") == std::wstring::npos &&
+         name.find(L'\0') == std::wstring::npos;
+}
+
+}  // namespace
+
+bool IsPlainPathBelow(const std::wstring& path, const std::wstring& home) {
+  if (home.size() < 2 || home[0] != L'/' || home.back() == L'/') return false;
+  if (path.size() <= home.size() + 1 || path.compare(0, home.size(), home) != 0 || path[home.size()] != L'/') {
+    return false;
+  }
+  if (path.find(L'\0') != std::wstring::npos) return false;
+  std::size_t start = home.size() + 1;
+  for (;;) {
+    std::size_t end = path.find(L'/', start);
+    std::wstring level = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+    if (level.empty() || level == L"." || level == L"..") return false;
+    if (end == std::wstring::npos) return true;
+    start = end + 1;
+  }
+}
+
+UninstallPlan PlanUninstall(const std::vector<__UNISTINFO>& records, const std::wstring& installFolder,
+                            const std::wstring& home) {
+  UninstallPlan plan;
+  const bool installFolderOk = IsPlainPathBelow(installFolder, home);
+  bool installFolderListed = false;
+  for (const __UNISTINFO& r : records) {
+    switch (r.type) {
+      case installer::kRecordFile:
+        if (IsPlainPathBelow(r.text, home)) {
+          AddOnce(plan.files, r.text);
+        } else {
+          plan.refused.push_back(r.text);
+        }
+        break;
+      case installer::kRecordFolder:
+        if (IsPlainPathBelow(r.text, home)) {
+          AddOnce(plan.folders, r.text);
+        } else {
+          plan.refused.push_back(r.text);
+        }
+        break;
+      case installer::kRecordPinnedLink:
+        if (installFolderOk && IsPlainName(r.text)) {
+          AddOnce(plan.files, installFolder + L"/" + r.text);
+        } else {
+          plan.refused.push_back(r.text);
+        }
+        break;
+      case installer::kRecordRegistryKey:
+        if (IsPlainName(r.text)) {
+          AddOnce(plan.registryKeys, installer::kUninstallKeyPrefix + r.text);
+        } else {
+          plan.refused.push_back(r.text);
+        }
+        break;
+      case installer::kRecordInstallFolder: {
+        std::wstring base = installFolder.substr(installFolder.find_last_of(L'/') + 1);
+        if (installFolderOk && r.text == base) {
+          installFolderListed = true;
+        } else {
+          plan.refused.push_back(r.text);
+        }
+        break;
+      }
+      default:
+        break;  // names for information only
+    }
+  }
+  if (installFolderListed) {
+    for (const wchar_t* f : installer::kPayloadFiles) AddOnce(plan.files, installFolder + L"/" + f);
+    for (const wchar_t* f : {installer::kSettingsFile, installer::kIconFile, installer::kPayloadFile}) {
+      AddOnce(plan.files, installFolder + L"/" + f);
+    }
+    AddOnce(plan.folders, installFolder);
+    // The install root above it, which the installer made for it alone.
+    std::wstring root = installFolder.substr(0, installFolder.find_last_of(L'/'));
+    if (root.substr(root.find_last_of(L'/') + 1) == installer::kInstallRootName && IsPlainPathBelow(root, home)) {
+      AddOnce(plan.folders, root);
+    }
+  }
+  if (installFolderOk) {
+    std::wstring manifestFolder = installFolder + L"/" + installer::kManifestFolder;
+    AddOnce(plan.files, manifestFolder + L"/" + installer::kManifestFile);
+    AddOnce(plan.folders, manifestFolder);
+  }
+  std::stable_sort(plan.folders.begin(), plan.folders.end(),
+                   [](const std::wstring& a, const std::wstring& b) { return Depth(a) > Depth(b); });
+  return plan;
+}
+
+}  // namespace unists
