@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine (packages as root), builds everything from scratch and runs
+# every test: unit, headless and end-to-end (on a throw-away X desktop), then the unit and
+# headless tests again under AddressSanitizer + UndefinedBehaviorSanitizer and the threaded
+# tests under ThreadSanitizer.
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$top"
+
+"$top/scripts/setup-deps.sh"
+
+echo "== build"
+"$top/scripts/build.sh" build
+echo "== tests"
+(cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+"$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE e2e)
+
+echo "== ThreadSanitizer"
+"$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -L threads)
