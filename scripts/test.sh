@@ -16,8 +16,8 @@ echo "== tests"
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -LE e2e)
+(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
 
 echo "== ThreadSanitizer"
 "$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -L threads)
+(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
