@@ -68,8 +68,23 @@ void GtkBackend::PopupMenu(HWND owner, const MenuItem& menu, POINT screen) {
   g_object_ref_sink(shell);
   g_signal_connect(shell, "hide", G_CALLBACK(OnMenuHidden), &run);
   GdkRectangle at{screen.x, screen.y, 1, 1};
-  gtk_menu_popup_at_rect(GTK_MENU(shell), gdk_get_default_root_window(), &at,
-                         GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, nullptr);
+  GdkWindow* root = gdk_get_default_root_window();
+  // The menu takes the pointer and keyboard with the event that opened it; menus opened from a
+  // posted message have none, so one is made for the pointer.
+  GdkEvent* trigger = gtk_get_current_event();
+  if (!trigger) {
+    trigger = gdk_event_new(GDK_BUTTON_PRESS);
+    trigger->button.window = GDK_WINDOW(g_object_ref(root));
+    trigger->button.time = GDK_CURRENT_TIME;
+    trigger->button.button = 3;
+    trigger->button.x_root = screen.x;
+    trigger->button.y_root = screen.y;
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(root));
+    gdk_event_set_device(trigger, gdk_seat_get_pointer(seat));
+  }
+  gtk_menu_popup_at_rect(GTK_MENU(shell), root, &at, GDK_GRAVITY_NORTH_WEST,
+                         GDK_GRAVITY_NORTH_WEST, trigger);
+  gdk_event_free(trigger);
   if (!gtk_widget_get_visible(shell)) run.closed = true;
   while (!run.closed) gtk_main_iteration_do(TRUE);
   g_signal_handlers_disconnect_by_data(shell, &run);

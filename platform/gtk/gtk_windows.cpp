@@ -308,10 +308,14 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   if (!w) return;
   const int width = picture.Width(), height = picture.Height();
   if (width <= 0 || height <= 0 || !picture.Data()) return;
+  // A window that is not layered is opaque whatever the alpha bytes say, as on the platform:
+  // its picture is kept as RGB24 (same bytes, alpha ignored).
+  const cairo_format_t format = layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
   if (!w->picture || cairo_image_surface_get_width(w->picture) != width ||
-      cairo_image_surface_get_height(w->picture) != height) {
+      cairo_image_surface_get_height(w->picture) != height ||
+      cairo_image_surface_get_format(w->picture) != format) {
     if (w->picture) cairo_surface_destroy(w->picture);
-    w->picture = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    w->picture = cairo_image_surface_create(format, width, height);
   }
   cairo_surface_flush(w->picture);
   std::uint8_t* dst = cairo_image_surface_get_data(w->picture);
@@ -324,6 +328,9 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   }
   cairo_surface_mark_dirty(w->picture);
 
+  // GTK keeps an input shape given before the window exists on the X server but does not
+  // hand it on when the window is made: make the window first.
+  if ((layered || w->layered) && !gtk_widget_get_realized(w->frame)) gtk_widget_realize(w->frame);
   if (layered) {
     // Only fully transparent pixels let the pointer through. The region is built here because
     // gdk_cairo_region_create_from_surface also drops pixels of up to 50 % alpha.
@@ -335,11 +342,16 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
         cairo_region_union_rectangle(region, &cr);
       }
       gtk_widget_input_shape_combine_region(w->frame, region);
+      // The same region as the window's outline: a reparenting window manager (openbox) copies
+      // the outline to its frame but not the input shape, and its frame would take the clicks.
+      // Pixels outside are fully transparent, so the picture looks the same.
+      if (!w->parent) gtk_widget_shape_combine_region(w->frame, region);
       cairo_region_destroy(region);
       w->inputShape = std::move(rects);
     }
   } else if (w->layered) {
     gtk_widget_input_shape_combine_region(w->frame, nullptr);
+    if (!w->parent) gtk_widget_shape_combine_region(w->frame, nullptr);
     w->inputShape.clear();
   }
   w->layered = layered;

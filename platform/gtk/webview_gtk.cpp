@@ -1,0 +1,327 @@
+// WebKitGTK as the browser engine: one WebKitWebView per control, filling the control's window.
+//
+// Navigations are seen in decide-policy (BeforeNavigate2, with the URL of the request; a refusal
+// cancels), new-window requests in decide-policy (links with a target) and in "create"
+// (window.open) and are always refused here (the control decides where they go); load-changed
+// COMMITTED is NavigateComplete2 and FINISHED DocumentComplete. The control's site is asked for the
+// context menu at each right click and for the host flags at each load (no scroll bars: a user
+// style sheet hides the document's). window.external is defined by our web-process extension;
+// its calls arrive here as user messages and run through the control.
+#include "gtk/webview_gtk.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "core/browser_backend.h"
+#include "gtk/gtk_host.h"
+#include "platform/text.h"
+
+#ifndef DKMR_WEBEXT_NAME
+#define DKMR_WEBEXT_NAME "libdkmrwebext.so"
+#endif
+#ifndef DKMR_WEBEXT_BUILD_DIR
+#define DKMR_WEBEXT_BUILD_DIR ""
+#endif
+
+namespace platform::gtk {
+
+namespace {
+
+// The folder WebKit loads the extension from: the program's own folder when the module lies
+// there, else the build tree's.
+std::string ExtensionFolder() {
+  std::string folder;
+  if (gchar* exe = g_file_read_link("/proc/self/exe", nullptr)) {
+    gchar* dir = g_path_get_dirname(exe);
+    gchar* candidate = g_build_filename(dir, DKMR_WEBEXT_NAME, nullptr);
+    if (g_file_test(candidate, G_FILE_TEST_IS_REGULAR)) folder = dir;
+    g_free(candidate);
+    g_free(dir);
+    g_free(exe);
+  }
+  if (folder.empty()) folder = DKMR_WEBEXT_BUILD_DIR;
+  return folder;
+}
+
+// "(asa(sss))": the external object's method names and the calls answered in the page.
+GVariant* ProfileVariant(const ExternalScriptProfile& profile, bool withFlag, bool hasExternal) {
+  GVariantBuilder names;
+  g_variant_builder_init(&names, G_VARIANT_TYPE("as"));
+  for (const auto& m : profile.methods) g_variant_builder_add(&names, "s", WideToUtf8(m).c_str());
+  GVariantBuilder answers;
+  g_variant_builder_init(&answers, G_VARIANT_TYPE("a(sss)"));
+  for (const auto& a : profile.answers)
+    g_variant_builder_add(&answers, "(sss)", WideToUtf8(a.method).c_str(), WideToUtf8(a.keyword).c_str(),
+                          WideToUtf8(a.answer).c_str());
+  if (withFlag) return g_variant_new("(basa(sss))", hasExternal, &names, &answers);
+  return g_variant_new("(asa(sss))", &names, &answers);
+}
+
+void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
+  static const std::string folder = ExtensionFolder();
+  webkit_web_context_set_web_extensions_directory(context, folder.c_str());
+  webkit_web_context_set_web_extensions_initialization_user_data(
+      context, ProfileVariant(GetExternalScriptProfile(), false, false));
+}
+
+WebKitWebContext* SharedContext() {
+  static WebKitWebContext* context = [] {
+    gchar* data = g_build_filename(g_get_user_data_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", "webkit", nullptr);
+    gchar* cache = g_build_filename(g_get_user_cache_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", "webkit", nullptr);
+    WebKitWebsiteDataManager* manager =
+        webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
+    gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
+    WebKitCookieManager* cm = webkit_website_data_manager_get_cookie_manager(manager);
+    webkit_cookie_manager_set_persistent_storage(cm, cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    webkit_cookie_manager_set_accept_policy(cm, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
+    g_free(cookies);
+    g_free(data);
+    g_free(cache);
+    WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
+    g_signal_connect(c, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions), nullptr);
+    return c;
+  }();
+  return context;
+}
+
+std::wstring Wide(const char* s) { return s ? Utf8ToWide(s) : std::wstring(); }
+
+// A script argument from the extension as the variant page script would pass.
+VARIANT ArgumentValue(GVariant* v) {
+  VARIANT out;
+  if (g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) {
+    out = BstrVariant(Wide(g_variant_get_string(v, nullptr)));
+  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) {
+    out.vt = VT_I4;
+    out.lVal = g_variant_get_int32(v);
+  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
+    out.vt = VT_R8;
+    out.dblVal = g_variant_get_double(v);
+  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) {
+    out.vt = VT_BOOL;
+    out.boolVal = g_variant_get_boolean(v) ? VARIANT_TRUE : VARIANT_FALSE;
+  }
+  return out;
+}
+
+class WebKitView final : public BrowserView {
+ public:
+  WebKitView(HWND host, BrowserViewEvents& events, GtkWidget* layer) : host_(host), events_(events), layer_(layer) {
+    content_ = webkit_user_content_manager_new();
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", SharedContext(), "user-content-manager",
+                                         content_, nullptr));
+    g_object_ref_sink(view_);
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    // Let every window.open() reach the host, which refuses or redirects it.
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(OnDecidePolicy), this);
+    g_signal_connect(view_, "create", G_CALLBACK(OnCreate), this);
+    g_signal_connect(view_, "load-changed", G_CALLBACK(OnLoadChanged), this);
+    g_signal_connect(view_, "load-failed", G_CALLBACK(OnLoadFailed), this);
+    g_signal_connect(view_, "notify::title", G_CALLBACK(OnTitle), this);
+    g_signal_connect(view_, "close", G_CALLBACK(OnClose), this);
+    g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
+    g_signal_connect(view_, "user-message-received", G_CALLBACK(OnUserMessage), this);
+
+    g_object_add_weak_pointer(G_OBJECT(layer_), reinterpret_cast<gpointer*>(&layer_));
+    layerHandler_ = g_signal_connect(layer_, "size-allocate", G_CALLBACK(OnLayerAllocate), this);
+    GtkAllocation a;
+    gtk_widget_get_allocation(layer_, &a);
+    gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(a.width, 1), std::max(a.height, 1));
+    gtk_fixed_put(GTK_FIXED(layer_), GTK_WIDGET(view_), 0, 0);
+    gtk_widget_show(GTK_WIDGET(view_));
+    SiteChanged();
+  }
+
+  ~WebKitView() override {
+    g_signal_handlers_disconnect_by_data(view_, this);
+    if (layer_) {
+      g_signal_handler_disconnect(layer_, layerHandler_);
+      g_object_remove_weak_pointer(G_OBJECT(layer_), reinterpret_cast<gpointer*>(&layer_));
+    }
+    webkit_web_view_stop_loading(view_);
+    gtk_widget_destroy(GTK_WIDGET(view_));
+    g_object_unref(view_);
+    g_object_unref(content_);
+  }
+
+  void Navigate(const std::wstring& url) override {
+    SiteChanged();
+    webkit_web_view_load_uri(view_, WideToUtf8(url).c_str());
+  }
+  void Refresh() override { webkit_web_view_reload(view_); }
+  void Stop() override { webkit_web_view_stop_loading(view_); }
+
+  // Takes the site's answers again: scroll bars and the page's external object.
+  void SiteChanged() override {
+    bool noScroll = (events_.HostFlags() & DOCHOSTUIFLAG_SCROLL_NO) != 0;
+    if (noScroll != noScroll_ || !styled_) {
+      styled_ = true;
+      noScroll_ = noScroll;
+      webkit_user_content_manager_remove_all_style_sheets(content_);
+      if (noScroll) {
+        WebKitUserStyleSheet* sheet = webkit_user_style_sheet_new(
+            "html { overflow: hidden !important; } html::-webkit-scrollbar { display: none; }",
+            WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES, WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
+        webkit_user_content_manager_add_style_sheet(content_, sheet);
+        webkit_user_style_sheet_unref(sheet);
+      }
+    }
+    // The page side learns whether the page has an external object before the page's scripts run.
+    webkit_web_view_send_message_to_page(
+        view_, webkit_user_message_new("dkmr.host", ProfileVariant(GetExternalScriptProfile(), true, events_.HasExternal())),
+        nullptr, nullptr, nullptr);
+  }
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                                 gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action =
+        webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    std::wstring url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      self->events_.OnNewWindow(url, Wide(webkit_web_view_get_uri(self->view_)));
+      return TRUE;
+    }
+    if (!self->events_.OnBeforeNavigate(url)) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    return FALSE;
+  }
+
+  static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->events_.OnNewWindow(Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
+                              Wide(webkit_web_view_get_uri(self->view_)));
+    return nullptr;
+  }
+
+  static void OnLoadChanged(WebKitWebView* view, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    switch (event) {
+      case WEBKIT_LOAD_STARTED:
+        self->failed_ = false;
+        self->SiteChanged();
+        break;
+      case WEBKIT_LOAD_COMMITTED:
+        self->events_.OnNavigateComplete(Wide(webkit_web_view_get_uri(view)));
+        break;
+      case WEBKIT_LOAD_FINISHED:
+        self->events_.OnDocumentComplete(Wide(webkit_web_view_get_uri(view)), self->failed_ ? DocumentKind::None : self->Kind());
+        break;
+      default:
+        break;
+    }
+  }
+
+  // A failed load shows no error page: the document stays empty.
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
+    static_cast<WebKitView*>(data)->failed_ = true;
+    return TRUE;
+  }
+
+  static void OnTitle(WebKitWebView* view, GParamSpec*, gpointer data) {
+    static_cast<WebKitView*>(data)->events_.OnTitleChange(Wide(webkit_web_view_get_title(view)));
+  }
+
+  static void OnClose(WebKitWebView*, gpointer data) { static_cast<WebKitView*>(data)->events_.OnWindowClosing(); }
+
+  static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer data) {
+    return static_cast<WebKitView*>(data)->events_.ContextMenuAllowed() ? FALSE : TRUE;
+  }
+
+  static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    if (g_strcmp0(webkit_user_message_get_name(message), "dkmr.call") != 0) return FALSE;
+    GVariant* params = webkit_user_message_get_parameters(message);
+    if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE("(sav)"))) return TRUE;
+    const char* name = nullptr;
+    GVariantIter* it = nullptr;
+    g_variant_get(params, "(&sav)", &name, &it);
+    std::vector<VARIANT> args;
+    GVariant* v = nullptr;
+    while (g_variant_iter_next(it, "v", &v)) {
+      args.push_back(ArgumentValue(v));
+      g_variant_unref(v);
+    }
+    g_variant_iter_free(it);
+    VARIANT result;
+    self->events_.CallExternal(Wide(name), args, &result);
+    VariantClear(&result);
+    for (auto& a : args) VariantClear(&a);
+    return TRUE;
+  }
+
+  static void OnLayerAllocate(GtkWidget*, GdkRectangle* a, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    int w = std::max(a->width, 1), h = std::max(a->height, 1);
+    int cw = 0, ch = 0;
+    gtk_widget_get_size_request(GTK_WIDGET(self->view_), &cw, &ch);
+    if (cw != w || ch != h) gtk_widget_set_size_request(GTK_WIDGET(self->view_), w, h);
+  }
+
+  DocumentKind Kind() const {
+    WebKitWebResource* resource = webkit_web_view_get_main_resource(view_);
+    WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
+    const char* mime = response ? webkit_uri_response_get_mime_type(response) : nullptr;
+    if (!mime) return DocumentKind::None;
+    if (g_ascii_strcasecmp(mime, "text/html") == 0 || g_ascii_strcasecmp(mime, "application/xhtml+xml") == 0)
+      return DocumentKind::Html;
+    return DocumentKind::Other;
+  }
+
+  HWND host_;
+  BrowserViewEvents& events_;
+  GtkWidget* layer_;
+  gulong layerHandler_ = 0;
+  WebKitUserContentManager* content_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+  bool failed_ = false;
+  bool noScroll_ = false;
+  bool styled_ = false;
+};
+
+struct ClearRequest {
+  std::function<void(bool)> done;
+};
+
+void OnCacheCleared(GObject* source, GAsyncResult* result, gpointer data) {
+  auto* request = static_cast<ClearRequest*>(data);
+  GError* error = nullptr;
+  gboolean ok = webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(source), result, &error);
+  g_clear_error(&error);
+  if (request->done) request->done(ok != FALSE);
+  delete request;
+}
+
+class WebKitBackend final : public BrowserBackend {
+ public:
+  std::unique_ptr<BrowserView> CreateView(HWND host, BrowserViewEvents& events) override {
+    GtkWidget* layer = ChildLayer(host);
+    if (!layer || !GTK_IS_FIXED(layer)) return nullptr;
+    return std::make_unique<WebKitView>(host, events, layer);
+  }
+
+  void ClearCache(std::function<void(bool ok)> done) override {
+    WebKitWebsiteDataManager* manager = webkit_web_context_get_website_data_manager(SharedContext());
+    auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
+    webkit_website_data_manager_clear(manager, types, 0, nullptr, OnCacheCleared, new ClearRequest{std::move(done)});
+  }
+};
+
+}  // namespace
+
+void InstallBrowserBackend() {
+  setenv("WEBKIT_DISABLE_COMPOSITING_MODE", "1", 0);
+  SetBrowserBackend(std::make_unique<WebKitBackend>());
+}
+
+}  // namespace platform::gtk

@@ -1,0 +1,156 @@
+#!/usr/bin/env bash
+# A throw-away X desktop for end-to-end tests: Xvfb, the openbox window manager, optionally a
+# compositing manager (xcompmgr, for real transparency in screenshots) and a tray host (trayer).
+#
+# Usage (source it from a bash test script):
+#
+#   source tests/e2e/rig/desktop.sh
+#   desktop_start [--compositor] [--tray] [--no-wm] [--size WxH]
+#       Starts the desktop on a free display number and exports DISPLAY. Everything it starts is
+#       stopped when the sourcing shell exits (an EXIT trap; desktop_stop does it earlier).
+#       Returns non-zero when no X server could be started.
+#   desktop_stop
+#   desktop_screenshot FILE.png          the whole screen (import -window root)
+#   desktop_pixel FILE.png X Y           prints the pixel as ImageMagick writes it, e.g. srgb(12,34,56)
+#                                        or srgba(...): convert FILE -format '%[pixel:p{X,Y}]' info:
+#   desktop_window_origin WINDOW_ID      prints "X Y", the absolute upper-left corner (xwininfo)
+#   desktop_wait_window NAME_REGEX [SECONDS]   prints the id of the first window whose name matches
+#   desktop_drag X1 Y1 X2 Y2             a left-button drag with the pauses openbox needs
+#
+# Or run one command on a fresh desktop: tests/e2e/rig/with-desktop.sh [options] -- COMMAND ARGS...
+#
+# xdotool: after a chained `search ... windowactivate --sync`, a `key` in the same command goes to
+# that window as a synthetic event, which GTK ignores; send keys with a second xdotool command:
+#   xdotool search --sync --name '^Title$' windowactivate --sync && xdotool key Return
+# openbox raises the window clicked on: take screenshots of stacking before clicking.
+#
+# Facts the rig relies on: a window manager is needed for minimise, maximise, the work area
+# (docks' struts) and keyboard focus; without a compositing manager transparent pixels show
+# black; with openbox drags need short pauses between pointer steps.
+
+_DESKTOP_PIDS=()
+_DESKTOP_DISPLAY=""
+
+_desktop_log() { echo "desktop: $*" >&2; }
+
+_desktop_free_display() {
+  local n
+  for n in $(seq "${1:-90}" 199); do
+    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+_desktop_wait_x() {
+  local tries=$1
+  while [ "$tries" -gt 0 ]; do
+    xdpyinfo -display "$_DESKTOP_DISPLAY" >/dev/null 2>&1 && return 0
+    sleep 0.1
+    tries=$((tries - 1))
+  done
+  return 1
+}
+
+_desktop_start_x() {
+  local size=$1 first=${2:-90} n pid
+  n=$(_desktop_free_display "$first") || return 1
+  _DESKTOP_DISPLAY=":$n"
+  Xvfb "$_DESKTOP_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  pid=$!
+  if _desktop_wait_x 50; then
+    _DESKTOP_PIDS+=("$pid")
+    sleep 0.2
+    return 0
+  fi
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  return 2
+}
+
+desktop_start() {
+  local compositor=0 tray=0 wm=1 size=1920x1080
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --compositor) compositor=1 ;;
+      --tray) tray=1 ;;
+      --no-wm) wm=0 ;;
+      --size) size=$2; shift ;;
+      *) _desktop_log "unknown option $1"; return 2 ;;
+    esac
+    shift
+  done
+  trap desktop_stop EXIT
+  if ! _desktop_start_x "$size" 90; then
+    # One retry on the next free number: another rig may have taken ours in the meantime.
+    local next=$(( ${_DESKTOP_DISPLAY#:} + 1 ))
+    _desktop_start_x "$size" "$next" || { _desktop_log "no X server could be started"; return 1; }
+  fi
+  export DISPLAY=$_DESKTOP_DISPLAY
+  if [ "$wm" = 1 ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    _DESKTOP_PIDS+=("$!")
+    # openbox is ready once it has claimed the window-manager selection.
+    local i
+    for i in $(seq 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+      sleep 0.1
+    done
+  fi
+  if [ "$compositor" = 1 ]; then
+    xcompmgr >/dev/null 2>&1 &
+    _DESKTOP_PIDS+=("$!")
+    sleep 0.3
+  fi
+  if [ "$tray" = 1 ]; then
+    trayer --edge bottom --align right --SetDockType true --SetPartialStrut true \
+      --expand true --width 10 --height 32 --transparent false --tint 0x404040 \
+      >/dev/null 2>&1 &
+    _DESKTOP_PIDS+=("$!")
+    sleep 0.5
+  fi
+  _desktop_log "DISPLAY=$DISPLAY (wm=$wm compositor=$compositor tray=$tray)"
+  return 0
+}
+
+desktop_stop() {
+  local i pid
+  for (( i=${#_DESKTOP_PIDS[@]}-1; i>=0; i-- )); do
+    pid=${_DESKTOP_PIDS[$i]}
+    kill "$pid" 2>/dev/null
+  done
+  for pid in "${_DESKTOP_PIDS[@]}"; do
+    wait "$pid" 2>/dev/null
+  done
+  _DESKTOP_PIDS=()
+}
+
+# ImageMagick itself, not a wrapper that may stand earlier in PATH.
+_desktop_im() {
+  if [ -x "/usr/bin/$1" ]; then echo "/usr/bin/$1"; else echo "$1"; fi
+}
+
+desktop_screenshot() {
+  "$(_desktop_im import)" -window root "$1"
+}
+
+desktop_pixel() {
+  "$(_desktop_im convert)" "$1" -format "%[pixel:p{$2,$3}]" info:
+}
+
+desktop_window_origin() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
+}
+
+desktop_wait_window() {
+  local name=$1 seconds=${2:-10} id
+  id=$(timeout "$seconds" xdotool search --sync --name "$name" 2>/dev/null | head -n1)
+  [ -n "$id" ] && echo "$id"
+}
+
+desktop_drag() {
+  xdotool mousemove "$1" "$2" mousedown 1 sleep 0.05 mousemove "$(( ($1 + $3) / 2 ))" "$(( ($2 + $4) / 2 ))" \
+    sleep 0.05 mousemove "$3" "$4" sleep 0.05 mouseup 1
+}
