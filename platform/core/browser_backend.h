@@ -65,6 +65,7 @@ BrowserBackend* GetBrowserBackend();
 // The control living in window hwnd (for backends and their test drivers); null when none.
 class BrowserControl;
 BrowserControl* FindBrowserControl(HWND hwnd);
+std::vector<HWND> BrowserControlWindows();
 BrowserViewEvents* ControlEvents(BrowserControl* control);
 BrowserView* ControlView(BrowserControl* control);
 

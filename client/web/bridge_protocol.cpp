@@ -1,0 +1,86 @@
+#include "bridge_protocol.h"
+
+#include <cwctype>
+
+using namespace platform;
+
+namespace {
+
+bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
+  return true;
+}
+
+// The protocol's keywords in their order of matching.
+struct Keyword {
+  const wchar_t* text;
+  BridgeCommand command;
+};
+constexpr Keyword kKeywords[] = {
+    {kApiVersionKeyword, BridgeCommand::GetApiVersion},
+    {L"OpenGame", BridgeCommand::OpenGame},
+    {L"ShowBindBtn", BridgeCommand::ShowBindBtn},
+    {L"CloseBindPage", BridgeCommand::CloseBindPage},
+    {L"AccountBindSuccess", BridgeCommand::AccountBindSuccess},
+    {L"AccountRegisterSuccess", BridgeCommand::AccountRegisterSuccess},
+    {L"ShowIM", BridgeCommand::ShowIM},
+    {L"DialogBoxTopInfo", BridgeCommand::DialogBoxTopInfo},
+    {L"openPay", BridgeCommand::OpenPay},
+    {L"closedBox", BridgeCommand::ClosedBox},
+};
+
+// The string inside an argument, following a reference to a variant.
+bool ArgumentText(const VARIANT& v, std::wstring* out) {
+  const VARIANT* p = &v;
+  if (p->vt == (VT_BYREF | VT_VARIANT)) {
+    p = p->pvarVal;
+    if (!p) return false;
+  }
+  if (p->vt == VT_BSTR) {
+    *out = BstrText(p->bstrVal);
+    return true;
+  }
+  if (p->vt == (VT_BYREF | VT_BSTR) && p->pbstrVal) {
+    *out = BstrText(*p->pbstrVal);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool LookupBridgeMethod(std::wstring_view name, DISPID* id) {
+  if (EqualsIgnoringCase(name, kMethodWdJapi)) {
+    *id = DISPID_WD_JAPI;
+    return true;
+  }
+  if (EqualsIgnoringCase(name, kMethodApiClose)) {
+    *id = DISPID_API_CLOSE;
+    return true;
+  }
+  return false;
+}
+
+BridgeCommand MatchBridgeCommand(std::wstring_view word) {
+  for (const auto& k : kKeywords)
+    if (word.find(k.text) != std::wstring_view::npos) return k.command;
+  return BridgeCommand::None;
+}
+
+HRESULT UnpackBridgeArguments(const DISPPARAMS* params, std::wstring* word, std::wstring* payload) {
+  word->clear();
+  payload->clear();
+  if (!params || params->cArgs == 0 || !params->rgvarg) return E_INVALIDARG;
+  if (params->cArgs == 2) {
+    if (!ArgumentText(params->rgvarg[1], word) || !ArgumentText(params->rgvarg[0], payload)) {
+      word->clear();
+      payload->clear();
+      return DISP_E_TYPEMISMATCH;
+    }
+    return S_OK;
+  }
+  if (!ArgumentText(params->rgvarg[0], word)) return DISP_E_TYPEMISMATCH;
+  return S_OK;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// The scriptable browser stand-in for tests. It loads no pages: a test says what happens in the
+// page (a page loads, a link is clicked, script calls window.external, the user right-clicks) and
+// the stand-in reports it to the control exactly as an engine would, so the control fires its
+// events and asks the installed client site as a real document host does.
+#include <string>
+#include <vector>
+
+#include "core/browser_backend.h"
+
+namespace platform::headless {
+
+// The result of a script call of window.external: the HRESULT of GetIDsOfNames or Invoke, and the
+// value handed back to the page.
+struct ExternalResult {
+  HRESULT hr = S_OK;
+  VARTYPE vt = VT_EMPTY;
+  std::wstring text;  // when vt is VT_BSTR
+};
+
+class HeadlessBrowser final : public BrowserView {
+ public:
+  HeadlessBrowser(HWND host, BrowserViewEvents& events) : host_(host), events_(events) {}
+
+  // ---- What the product asked of the engine ----
+  const std::vector<std::wstring>& Navigations() const { return navigations_; }
+  int Refreshes() const { return refreshes_; }
+  int Stops() const { return stops_; }
+  HWND Host() const { return host_; }
+  // The address of the document shown now (empty before the first load).
+  const std::wstring& CurrentUrl() const { return current_; }
+  // Addresses of new-window requests that the host let through.
+  const std::vector<std::wstring>& OpenedWindows() const { return opened_; }
+
+  // ---- Driving the page ----
+  // A navigation of the page to `url` whose document is `html`: BeforeNavigate2 (the host may
+  // cancel: false is returned and nothing else happens), NavigateComplete2, TitleChange when the
+  // document has a <title>, DocumentComplete.
+  bool LoadPage(const std::wstring& url, const std::wstring& html = L"<html><body></body></html>");
+  // The same with a document that is not HTML (an image, a text file).
+  bool LoadOtherDocument(const std::wstring& url);
+  // Completes the product's latest Navigate/Navigate2 with `html`; false when none is pending or
+  // the host cancelled it.
+  bool FinishNavigation(const std::wstring& html = L"<html><body></body></html>");
+  // The user clicks a link: in place (a navigation, loaded with an empty page) or asking for a
+  // new window. True when it went ahead (not cancelled).
+  bool ClickLink(const std::wstring& url, bool newWindow);
+  // Page script calls window.external.<method>(args...) with string arguments, or with any values.
+  ExternalResult CallExternal(const std::wstring& method, const std::vector<std::wstring>& args);
+  ExternalResult CallExternalValues(const std::wstring& method, std::vector<VARIANT> args);
+  // Whether page script sees an external object at all.
+  bool HasExternal() { return events_.HasExternal(); }
+  // A right click in the page: true when a context menu shows.
+  bool RightClick() { return events_.ContextMenuAllowed(); }
+  // Whether the page's document shows scroll bars (the host flags allow them).
+  bool ScrollBarsShown() { return (events_.HostFlags() & DOCHOSTUIFLAG_SCROLL_NO) == 0; }
+  // Page script calls window.close(): true when the host let the window close.
+  bool ScriptClose() { return events_.OnWindowClosing(); }
+
+  // ---- BrowserView ----
+  void Navigate(const std::wstring& url) override { navigations_.push_back(url); pending_ = true; }
+  void Refresh() override { ++refreshes_; }
+  void Stop() override { ++stops_; pending_ = false; }
+
+ private:
+  bool Load(const std::wstring& url, const std::wstring& html, DocumentKind kind);
+
+  HWND host_;
+  BrowserViewEvents& events_;
+  std::vector<std::wstring> navigations_;
+  std::vector<std::wstring> opened_;
+  std::wstring current_;
+  bool pending_ = false;
+  int refreshes_ = 0;
+  int stops_ = 0;
+};
+
+// The stand-in in window `hwnd` (the control's window, or a window that holds one as a direct
+// child); null when there is none.
+HeadlessBrowser* Browser(HWND hwnd);
+
+// Installs the stand-in as the process's browser engine.
+void InstallBrowserBackend();
+// How many times the browser cache was cleared.
+int CacheClears();
+
+}  // namespace platform::headless
