@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <gtk/gtkx.h>
+#include <glib/gstdio.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,6 +44,7 @@ bool Recorded(UINT msg) {
   switch (msg) {
     case WM_LBUTTONDOWN: case WM_LBUTTONUP: case WM_LBUTTONDBLCLK: case WM_RBUTTONDOWN:
     case WM_HOTKEY: case WM_TIMER: case WM_COMMAND: case kTrayMessage: case kWorkerMessage:
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
       return true;
     default:
       return false;
@@ -147,9 +149,10 @@ std::string Dump() {
   return out;
 }
 
-std::unique_ptr<Probe> MakeWindow(const RECT& r, ARGB fill, bool drag = false) {
+std::unique_ptr<Probe> MakeWindow(const RECT& r, ARGB fill, bool drag = false,
+                                  const wchar_t* title = L"probe") {
   auto w = std::make_unique<Probe>(fill, drag);
-  EXPECT_TRUE(w->CreateEx(0, L"probe", WS_POPUP, r, nullptr));
+  EXPECT_TRUE(w->CreateEx(0, title, WS_POPUP, r, nullptr));
   return w;
 }
 
@@ -301,6 +304,52 @@ TEST_F(GtkDesktop, MoveWindowPlacesAndSizesTheNativeWindow) {
       return x == c.to.left && y == c.to.top && cw == c.to.Width() && ch == c.to.Height();
     });
     EXPECT_TRUE(placed) << x << "," << y << " " << cw << "x" << ch;
+  }
+  w->DestroyWindow();
+}
+
+TEST_F(GtkDesktop, WindowManagerMinimiseIsReportedAndRestoreBringsTheWindowBack) {
+  auto w = MakeWindow({300, 300, 500, 400}, 0xFF806040, false, L"probe-minimise");
+  w->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return Mapped(w->m_hWnd); }));
+  PumpFor(200);
+  ASSERT_TRUE(RunCommand("xdotool search --name '^probe-minimise$' windowminimize"));
+  EXPECT_TRUE(PumpUntil([&] { return w->IsIconic() != FALSE; })) << "the core never heard of it";
+  EXPECT_TRUE(w->IsWindowVisible());
+  w->ShowWindow(SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return Mapped(w->m_hWnd); }));
+  EXPECT_FALSE(w->IsIconic());
+  w->DestroyWindow();
+}
+
+TEST_F(GtkDesktop, KeysReachTheFocusedWindowOnceAsVirtualKeys) {
+  auto w = MakeWindow({300, 300, 500, 400}, 0xFF406080, false, L"probe-keys");
+  w->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return Mapped(w->m_hWnd); }));
+  ASSERT_TRUE(RunCommand("xdotool search --name '^probe-keys$' windowactivate --sync"));
+  struct Case {
+    const char* keys;
+    UINT msg;
+    WPARAM vk;
+  };
+  const Case cases[] = {
+      {"Escape", WM_KEYDOWN, VK_ESCAPE},
+      {"shift+1", WM_KEYDOWN, '1'},  // the key, not the character it types
+      {"alt+x", WM_SYSKEYDOWN, 'X'},
+      {"F10", WM_SYSKEYDOWN, VK_F10},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    g_seen.clear();
+    ASSERT_TRUE(RunCommand(std::string("xdotool key ") + c.keys));
+    auto hit = [&] {
+      int n = 0;
+      for (const Seen& s : SeenBy(w->m_hWnd, c.msg)) n += s.wParam == c.vk;
+      return n;
+    };
+    ASSERT_TRUE(PumpUntil([&] { return hit() > 0; })) << Dump();
+    PumpFor(100);
+    EXPECT_EQ(hit(), 1);
   }
   w->DestroyWindow();
 }
@@ -522,5 +571,13 @@ int main(int argc, char** argv) {
     return 77;
   }
   SetBackend(std::move(backend));
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  gchar* dir = g_path_get_dirname(TempPath("x").c_str());
+  if (g_str_has_prefix(dir, g_get_tmp_dir())) {
+    g_remove(TempPath("layered.png").c_str());
+    g_remove(TempPath("held").c_str());
+    g_rmdir(dir);
+  }
+  g_free(dir);
+  return result;
 }
