@@ -170,6 +170,8 @@ bool GetInterfaceTable(std::vector<InterfaceRow>& rows) {
   rows.clear();
   Fd sock(socket(AF_NETLINK, SOCK_RAW | SOCK_CLOEXEC, NETLINK_ROUTE));
   if (sock.get() < 0) return false;
+  timeval wait{2, 0};  // the kernel answers at once; never hang on a broken socket
+  setsockopt(sock.get(), SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
   struct {
     nlmsghdr header;
     ifinfomsg info;
@@ -189,16 +191,18 @@ bool GetInterfaceTable(std::vector<InterfaceRow>& rows) {
   for (;;) {
     ssize_t n = recv(sock.get(), buffer.data(), buffer.size(), 0);
     if (n <= 0) return false;
-    int left = static_cast<int>(n);
-    for (auto* h = reinterpret_cast<nlmsghdr*>(buffer.data()); NLMSG_OK(h, left);
-         h = NLMSG_NEXT(h, left)) {
+    const std::size_t size = static_cast<std::size_t>(n);
+    for (std::size_t off = 0; off + sizeof(nlmsghdr) <= size;) {
+      auto* h = reinterpret_cast<nlmsghdr*>(buffer.data() + off);
+      if (h->nlmsg_len < sizeof(nlmsghdr) || h->nlmsg_len > size - off) break;
+      off += NLMSG_ALIGN(h->nlmsg_len);
       if (h->nlmsg_type == NLMSG_DONE) {
         std::sort(rows.begin(), rows.end(),
                   [](const InterfaceRow& a, const InterfaceRow& b) { return a.index < b.index; });
         return true;
       }
       if (h->nlmsg_type == NLMSG_ERROR) return false;
-      if (h->nlmsg_type != RTM_NEWLINK) continue;
+      if (h->nlmsg_type != RTM_NEWLINK || h->nlmsg_len < NLMSG_LENGTH(sizeof(ifinfomsg))) continue;
       auto* info = static_cast<ifinfomsg*>(NLMSG_DATA(h));
       InterfaceRow row;
       row.index = static_cast<DWORD>(info->ifi_index);
@@ -209,7 +213,8 @@ bool GetInterfaceTable(std::vector<InterfaceRow>& rows) {
         std::size_t len = RTA_PAYLOAD(at);
         if (at->rta_type == IFLA_ADDRESS) row.physAddress.assign(data, data + len);
         if (at->rta_type == IFLA_IFNAME)
-          name.assign(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), len));
+          name.assign(reinterpret_cast<const char*>(data),
+                      strnlen(reinterpret_cast<const char*>(data), len));
       }
       row.type = TypeFromHardware(info->ifi_type, name);
       rows.push_back(std::move(row));

@@ -57,6 +57,9 @@ std::string JsonString(const std::string& text) {
 OperatorSite::OperatorSite(Options options)
     : m_options(std::move(options)), m_server(std::make_unique<httplib::Server>()) {
   if (!m_options.logFile.empty()) m_log = std::fopen(m_options.logFile.c_str(), "a");
+  // Answers go out in several writes; without this, a kept-alive connection waits for the
+  // peer's delayed acknowledgement between them.
+  m_server->set_tcp_nodelay(true);
   Routes();
 }
 
