@@ -18,6 +18,7 @@
 #include "core/browser_backend.h"
 #include "gtk/gtk_host.h"
 #include "platform/text.h"
+#include "platform/window.h"
 
 #ifndef DKMR_WEBEXT_NAME
 #define DKMR_WEBEXT_NAME "libdkmrwebext.so"
@@ -129,15 +130,17 @@ class WebKitView final : public BrowserView {
 
     g_object_add_weak_pointer(G_OBJECT(layer_), reinterpret_cast<gpointer*>(&layer_));
     layerHandler_ = g_signal_connect(layer_, "size-allocate", G_CALLBACK(OnLayerAllocate), this);
-    GtkAllocation a;
-    gtk_widget_get_allocation(layer_, &a);
-    gtk_widget_set_size_request(GTK_WIDGET(view_), std::max(a.width, 1), std::max(a.height, 1));
+    // The layer may not be laid out yet: start at the window's client size.
+    RECT client{};
+    if (CWnd* wnd = CWnd::FromHandle(host)) wnd->GetClientRect(&client);
+    gtk_widget_set_size_request(GTK_WIDGET(view_), std::max<int>(client.Width(), 1), std::max<int>(client.Height(), 1));
     gtk_fixed_put(GTK_FIXED(layer_), GTK_WIDGET(view_), 0, 0);
     gtk_widget_show(GTK_WIDGET(view_));
     SiteChanged();
   }
 
   ~WebKitView() override {
+    if (resizeSource_) g_source_remove(resizeSource_);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (layer_) {
       g_signal_handler_disconnect(layer_, layerHandler_);
@@ -260,12 +263,21 @@ class WebKitView final : public BrowserView {
     return TRUE;
   }
 
+  // The view follows the layer's size; the new size is requested after the layout pass.
   static void OnLayerAllocate(GtkWidget*, GdkRectangle* a, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
-    int w = std::max(a->width, 1), h = std::max(a->height, 1);
+    self->wanted_ = {std::max(a->width, 1), std::max(a->height, 1)};
     int cw = 0, ch = 0;
     gtk_widget_get_size_request(GTK_WIDGET(self->view_), &cw, &ch);
-    if (cw != w || ch != h) gtk_widget_set_size_request(GTK_WIDGET(self->view_), w, h);
+    if ((cw != self->wanted_.cx || ch != self->wanted_.cy) && !self->resizeSource_)
+      self->resizeSource_ = g_idle_add(ApplySize, self);
+  }
+
+  static gboolean ApplySize(gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->resizeSource_ = 0;
+    gtk_widget_set_size_request(GTK_WIDGET(self->view_), self->wanted_.cx, self->wanted_.cy);
+    return G_SOURCE_REMOVE;
   }
 
   DocumentKind Kind() const {
@@ -284,6 +296,8 @@ class WebKitView final : public BrowserView {
   gulong layerHandler_ = 0;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  SIZE wanted_{};
+  guint resizeSource_ = 0;
   bool failed_ = false;
   bool noScroll_ = false;
   bool styled_ = false;

@@ -1,0 +1,316 @@
+// The browser control in a real WebKit view on an X desktop (run through
+// tests/e2e/rig/with-desktop.sh): real pages call window.external in any letter case, get
+// "getApiVersion" answered synchronously, and their calls reach the window's bridge in order; the
+// site's answers decide scroll bars, the context menu and whether a page has an external object;
+// navigations, new windows and documents are reported as the windows expect.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "game/web_browser.h"
+#include "game/web_ctrl_config.h"
+#include "game/web_ctrl_interface.h"
+#include "gtk/webview_gtk.h"
+#include "platform/backend.h"
+#include "platform/gtk_backend.h"
+#include "platform/text.h"
+#include "web/js_dispatch.h"
+
+using namespace platform;
+
+namespace {
+
+std::string g_pages;  // a temporary folder with the test pages
+
+std::wstring PageUrl(const std::string& name) { return Utf8ToWide("file://" + g_pages + "/" + name); }
+
+void WritePage(const std::string& name, const std::string& text) {
+  std::ofstream(g_pages + "/" + name) << text;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
+  const gint64 end = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
+  while (g_get_monotonic_time() < end) {
+    while (g_main_context_iteration(nullptr, FALSE)) {
+      if (done()) return true;
+    }
+    if (done()) return true;
+    g_usleep(2000);
+  }
+  return done();
+}
+
+void PumpFor(int ms) {
+  PumpUntil([] { return false; }, ms);
+}
+
+class Commands : public IJSDispatch {
+ public:
+  std::vector<std::wstring> calls;
+  void OpenGame(std::wstring p) override { calls.push_back(L"OpenGame " + p); }
+  void ShowIM(std::wstring p) override { calls.push_back(L"ShowIM " + p); }
+  void DialogBoxTopInfo(std::wstring p) override { calls.push_back(L"DialogBoxTopInfo " + p); }
+  void API_close() override { calls.push_back(L"API_close"); }
+  bool Has(const std::wstring& c) const {
+    for (const auto& x : calls)
+      if (x == c) return true;
+    return false;
+  }
+};
+
+class Events : public DWebBrowserEvents2 {
+ public:
+  std::vector<std::wstring> log;
+  std::wstring title;
+  int documents = 0;
+  void TitleChange(BSTR text) override { title = BstrText(text); }
+  void BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL* cancel) override {
+    std::wstring u = BstrText(url->bstrVal);
+    log.push_back(L"BeforeNavigate2 " + u);
+    if (u.find(L"blocked=1") != std::wstring::npos) *cancel = VARIANT_TRUE;
+  }
+  void NavigateComplete2(IDispatch*, VARIANT* url) override { log.push_back(L"NavigateComplete2 " + BstrText(url->bstrVal)); }
+  void DocumentComplete(IDispatch*, VARIANT* url) override {
+    ++documents;
+    log.push_back(L"DocumentComplete " + BstrText(url->bstrVal));
+  }
+  void NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) override {
+    log.push_back(L"NewWindow3 " + BstrText(url));
+    *cancel = VARIANT_TRUE;
+  }
+};
+
+// The site object, counting how often the document host asks for the context menu.
+class CountingSite : public CWebCtrlInterFace {
+ public:
+  int menuQuestions = 0;
+  HRESULT ShowContextMenu(DWORD id, POINT* pt, IUnknown* t, IDispatch* o) override {
+    ++menuQuestions;
+    return CWebCtrlInterFace::ShowContextMenu(id, pt, t, o);
+  }
+};
+
+struct WebViewFixture : ::testing::Test {
+  CWnd frame;
+  CWebBrowser browser;
+  Commands commands;
+  Events events;
+  CountingSite* site = nullptr;
+  IWebBrowser2* web = nullptr;
+
+  void Open(const WebCtrlConfig& config, const std::wstring& url, bool installSite = true) {
+    site = new CountingSite;
+    if (config.hasExternal) site->m_pExternal = new CJSDispatch(&commands);
+    site->m_bNoScroll = config.noScroll;
+    site->AddRef();
+    ASSERT_TRUE(frame.CreateEx(0, L"browser e2e", WS_POPUP | WS_VISIBLE, RECT{200, 150, 750, 504}, nullptr));
+    ASSERT_TRUE(browser.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 550, 354}, &frame, config.controlId, &events));
+    if (installSite) InstallWebCtrlSite(browser.GetControlUnknown(), site);
+    web = QueryWebBrowser(browser.GetControlUnknown());
+    ASSERT_NE(web, nullptr);
+    web->put_Silent(VARIANT_TRUE);
+    VARIANT v = BstrVariant(url);
+    VARIANT flags;
+    flags.vt = VT_I4;
+    ASSERT_EQ(web->Navigate2(&v, &flags, nullptr, nullptr, nullptr), S_OK);
+    VariantClear(&v);
+  }
+
+  void TearDown() override {
+    if (site) site->Release();
+    if (web) {
+      web->Stop();
+      web->Quit();
+      web->Release();
+    }
+    if (browser.m_hWnd) browser.DestroyWindow();
+    if (frame.m_hWnd) frame.DestroyWindow();
+    PumpFor(50);
+  }
+};
+
+const char kBridgePage[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>start</title></head>
+<body style="background:#223">bridge
+<script>
+var e = window.external;
+var a = e.WD_JAPI("getApiVersion");
+var b = e.wd_japi("getApiVersion", "with payload");
+var c = e.Wd_JaPi("closedBoxgetApiVersion");
+var d = e.WD_JAPI("x", "y", "getApiVersion");
+for (var i = 0; i < 30; i++) e.wD_jApI("OpenGame", "http://x|a|S" + i);
+e.WD_JAPI("ShowIM", "服务");
+e.WD_JAPI(42);
+document.title = "v=" + a + b + c + d + "|" + typeof e.NotAMethod + "|" + typeof e.api_CLOSE;
+e.API_CLOSE();
+</script></body></html>)";
+
+TEST_F(WebViewFixture, PageCallsTheBridgeInAnyCaseWithSynchronousApiVersionAndOrderedCalls) {
+  WritePage("bridge.html", kBridgePage);
+  Open(kWebDlgBrowser, PageUrl("bridge.html"));
+  ASSERT_TRUE(PumpUntil([&] { return commands.Has(L"API_close"); })) << "calls never arrived";
+  PumpUntil([&] { return events.title.rfind(L"v=", 0) == 0; }, 3000);
+  EXPECT_EQ(events.title, L"v=1111|undefined|function") << "getApiVersion answered inside the script call";
+  std::vector<std::wstring> expected;
+  for (int i = 0; i < 30; ++i) expected.push_back(L"OpenGame http://x|a|S" + std::to_wstring(i));
+  expected.push_back(L"ShowIM 服务");
+  expected.push_back(L"API_close");
+  EXPECT_EQ(commands.calls, expected) << "in the page's order, the number argument refused";
+}
+
+const char kScrollPage[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head>
+<body><div style="height:3000px;width:3000px">tall</div>
+<script>
+window.addEventListener("load", function () {
+  window.external.WD_JAPI("DialogBoxTopInfo", getComputedStyle(document.documentElement).overflow);
+});
+</script></body></html>)";
+
+struct ScrollCase {
+  const char* name;
+  WebCtrlConfig config;
+  const wchar_t* expected;
+};
+
+class ScrollBars : public WebViewFixture, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollBars, FollowTheSitesHostFlags) {
+  WritePage("scroll.html", kScrollPage);
+  Open(GetParam().config, PageUrl("scroll.html"));
+  ASSERT_TRUE(PumpUntil([&] { return !commands.calls.empty(); }));
+  EXPECT_EQ(commands.calls[0], GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScrollBars,
+                         ::testing::Values(ScrollCase{"AccessDialog", kWebDlgBrowser, L"DialogBoxTopInfo visible"},
+                                           ScrollCase{"PayPopup", kPayWndBrowser, L"DialogBoxTopInfo hidden"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(WebViewFixture, GameWindowPagesHaveNoUsableExternalObject) {
+  WritePage("game.html", R"(<!DOCTYPE html><html><head><title>t</title></head><body><script>
+document.title = "api:" + typeof window.external.WD_JAPI;
+</script></body></html>)");
+  Open(kSlignGameBrowser, PageUrl("game.html"));
+  ASSERT_TRUE(PumpUntil([&] { return events.documents > 0; }));
+  PumpUntil([&] { return events.title.rfind(L"api:", 0) == 0; }, 3000);
+  EXPECT_EQ(events.title, L"api:undefined");
+}
+
+// Whether `wanted` occurs in `log` in this order (other entries may come between).
+bool InOrder(const std::vector<std::wstring>& log, const std::vector<std::wstring>& wanted) {
+  size_t i = 0;
+  for (const auto& e : log)
+    if (i < wanted.size() && e == wanted[i]) ++i;
+  return i == wanted.size();
+}
+
+int Count(const std::vector<std::wstring>& log, const std::wstring& prefix) {
+  int n = 0;
+  for (const auto& e : log) n += e.rfind(prefix, 0) == 0;
+  return n;
+}
+
+TEST_F(WebViewFixture, NavigationsNewWindowsAndDocumentsAreReported) {
+  WritePage("other.txt", "plain text");
+  WritePage("nav.html", R"(<!DOCTYPE html><html><head><title>nav</title></head><body><script>
+window.addEventListener("load", function () {
+  window.open("javascript:void(0);");
+  window.open("http://127.0.0.1:9/popup");
+  setTimeout(function () { location.href = "nav.html?blocked=1"; }, 50);
+  setTimeout(function () { location.href = "other.txt"; }, 300);
+});
+</script></body></html>)");
+  const std::wstring nav = PageUrl("nav.html");
+  const std::wstring txt = PageUrl("other.txt");
+  Open(kWebDlgBrowser, nav);
+  ASSERT_TRUE(PumpUntil([&] { return events.documents >= 2; }));
+  EXPECT_TRUE(InOrder(events.log, {L"BeforeNavigate2 " + nav, L"NavigateComplete2 " + nav, L"DocumentComplete " + nav,
+                                   L"BeforeNavigate2 " + nav + L"?blocked=1", L"BeforeNavigate2 " + txt,
+                                   L"NavigateComplete2 " + txt, L"DocumentComplete " + txt}));
+  EXPECT_TRUE(InOrder(events.log, {L"NavigateComplete2 " + nav, L"NewWindow3 javascript:void(0);",
+                                   L"NewWindow3 http://127.0.0.1:9/popup", L"BeforeNavigate2 " + nav + L"?blocked=1"}));
+  EXPECT_EQ(Count(events.log, L"NavigateComplete2 " + nav + L"?blocked=1"), 0) << "the cancelled navigation went on";
+  EXPECT_EQ(Count(events.log, L"DocumentComplete"), 2);
+  IDispatch* doc = nullptr;
+  ASSERT_EQ(web->get_Document(&doc), S_OK);
+  void* html = nullptr;
+  EXPECT_EQ(doc->QueryInterface(IID_IHTMLDocument2, &html), E_NOINTERFACE) << "a text document is not HTML";
+  doc->Release();
+}
+
+TEST_F(WebViewFixture, TheViewFollowsTheControlWindowsSize) {
+  WritePage("size.html", R"(<!DOCTYPE html><html><body><script>
+window.addEventListener("resize", function () {
+  window.external.WD_JAPI("DialogBoxTopInfo", innerWidth + "x" + innerHeight);
+});
+</script></body></html>)");
+  Open(kWebDlgBrowser, PageUrl("size.html"));
+  ASSERT_TRUE(PumpUntil([&] { return events.documents > 0; }));
+  browser.MoveWindow(0, 0, 300, 200);
+  ASSERT_TRUE(PumpUntil([&] { return commands.Has(L"DialogBoxTopInfo 300x200"); }, 5000));
+}
+
+// Whether a pop-up menu window is on the screen now.
+bool MenuShown() {
+  bool shown = false;
+  GList* tops = gtk_window_list_toplevels();
+  for (GList* t = tops; t; t = t->next) {
+    GtkWidget* w = GTK_WIDGET(t->data);
+    GtkWidget* child = GTK_IS_BIN(w) ? gtk_bin_get_child(GTK_BIN(w)) : nullptr;
+    if (gtk_widget_get_visible(w) && child && GTK_IS_MENU(child)) shown = true;
+  }
+  g_list_free(tops);
+  return shown;
+}
+
+struct MenuCase {
+  const char* name;
+  bool installSite;
+  bool menu;
+};
+
+class ContextMenu : public WebViewFixture, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(ContextMenu, RightClickShowsAMenuOnlyWithoutTheSite) {
+  WritePage("menu.html", R"(<!DOCTYPE html><html><body style="background:#345">right-click me</body></html>)");
+  Open(kWebDlgBrowser, PageUrl("menu.html"), GetParam().installSite);
+  ASSERT_TRUE(PumpUntil([&] { return events.documents > 0; }));
+  PumpFor(300);
+  ASSERT_EQ(system("xdotool mousemove 400 300 click 3"), 0);
+  bool shown = PumpUntil(MenuShown, GetParam().menu ? 5000 : 1500);
+  EXPECT_EQ(shown, GetParam().menu);
+  EXPECT_EQ(site->menuQuestions > 0, GetParam().installSite) << "the document host asks the installed site";
+  if (shown) {
+    system("xdotool key Escape");
+    PumpUntil([] { return !MenuShown(); }, 2000);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sites, ContextMenu,
+                         ::testing::Values(MenuCase{"SiteInstalled", true, false}, MenuCase{"BrowserDefault", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  auto backend = CreateGtkBackend(&argc, &argv);
+  if (!backend) {
+    fprintf(stderr, "no X display: skipped\n");
+    return 77;
+  }
+  SetBackend(std::move(backend));
+  gtk::InstallBrowserBackend();
+  char tmpl[] = "/tmp/browser-e2e-XXXXXX";
+  if (!mkdtemp(tmpl)) return 1;
+  g_pages = tmpl;
+  int rc = RUN_ALL_TESTS();
+  std::string cleanup = "rm -rf '" + g_pages + "'";
+  if (system(cleanup.c_str()) != 0) fprintf(stderr, "could not remove %s\n", g_pages.c_str());
+  return rc;
+}
