@@ -284,6 +284,31 @@ TEST_F(GtkDesktop, PressThatStartsAMoveLetsTheWindowManagerDragTheWindow) {
   w->DestroyWindow();
 }
 
+TEST_F(GtkDesktop, ChildWindowGetsItsOwnClicksInItsOwnCoordinatesAndShowsItsPicture) {
+  auto parent = MakeWindow({700, 100, 1100, 400}, 0xFF202020);
+  Probe child(0xFF0000FF);
+  ASSERT_TRUE(child.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, {100, 50, 300, 150}, parent.get()));
+  ASSERT_NE(gtk::ChildLayer(child.m_hWnd), nullptr);
+  EXPECT_EQ(gtk::ToplevelOf(child.m_hWnd), gtk::ToplevelOf(parent->m_hWnd));
+  parent->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return Mapped(parent->m_hWnd); }));
+  PumpFor(300);
+  auto shot = Screenshot(TempPath("child.png"));
+  ASSERT_TRUE(shot);
+  EXPECT_EQ(shot->Pixel(850, 200) & 0xFFFFFF, 0x0000FFu);  // the child
+  EXPECT_EQ(shot->Pixel(750, 120) & 0xFFFFFF, 0x202020u);  // the parent around it
+
+  ASSERT_TRUE(RunCommand("xdotool mousemove 830 180 click 1"));
+  ASSERT_TRUE(PumpUntil([&] { return !SeenBy(child.m_hWnd, WM_LBUTTONUP).empty(); })) << Dump();
+  auto downs = SeenBy(child.m_hWnd, WM_LBUTTONDOWN);
+  ASSERT_EQ(downs.size(), 1u);
+  EXPECT_EQ(GET_X_LPARAM(downs[0].lParam), 30);
+  EXPECT_EQ(GET_Y_LPARAM(downs[0].lParam), 30);
+  EXPECT_TRUE(SeenBy(parent->m_hWnd).empty()) << "the click also reached the parent";
+  parent->DestroyWindow();
+  EXPECT_EQ(gtk::ChildLayer(child.m_hWnd), nullptr);
+}
+
 TEST_F(GtkDesktop, MoveWindowPlacesAndSizesTheNativeWindow) {
   auto w = MakeWindow({100, 100, 200, 200}, 0xFF808080);
   w->ShowWindow(SW_SHOW);
@@ -575,6 +600,7 @@ int main(int argc, char** argv) {
   gchar* dir = g_path_get_dirname(TempPath("x").c_str());
   if (g_str_has_prefix(dir, g_get_tmp_dir())) {
     g_remove(TempPath("layered.png").c_str());
+    g_remove(TempPath("child.png").c_str());
     g_remove(TempPath("held").c_str());
     g_rmdir(dir);
   }
