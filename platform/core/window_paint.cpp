@@ -38,6 +38,8 @@ CPaintDC::CPaintDC(CWnd* wnd) : impl_(std::make_unique<Impl>()) {
 }
 
 CPaintDC::~CPaintDC() {
+  // A layered window shows only what UpdateLayeredWindow gives it.
+  if (impl_->slot->layered) return;
   if (impl_->hwnd && IsLive(impl_->hwnd) && HasBackend()) {
     GetBackend().Present(impl_->hwnd, *impl_->slot->surface, false);
   }
