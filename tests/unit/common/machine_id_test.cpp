@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -211,9 +210,12 @@ TEST(PlatformAdapters, DescribeThisMachine) {
   EXPECT_FALSE(platform::NetbiosEnumLanas(lanas));
 
   const std::wstring mac = GetMacAddress();
-  EXPECT_TRUE(std::regex_match(platform::WideToUtf8(mac),
-                               std::regex("([0-9A-F]{2}-){5}[0-9A-F]{2}")))
-      << platform::WideToUtf8(mac);
+  ASSERT_EQ(mac.size(), 17u) << platform::WideToUtf8(mac);
+  for (std::size_t i = 0; i < mac.size(); ++i) {
+    const wchar_t c = mac[i];
+    const bool ok = i % 3 == 2 ? c == L'-' : ((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F'));
+    EXPECT_TRUE(ok) << platform::WideToUtf8(mac);
+  }
 
   // The kernel's own view: the first Ethernet interface (by index) with a non-zero address.
   std::string expected;
