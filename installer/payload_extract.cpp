@@ -2,9 +2,13 @@
 
 #include <unzip.h>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fs.h"
@@ -15,6 +19,7 @@ namespace installer {
 namespace {
 
 constexpr std::size_t kChunk = 16384;
+constexpr unsigned kMaxWorkers = 4;
 
 // The description of one entry, built before it is written.
 struct EntryDescription {
@@ -28,22 +33,21 @@ struct EntryDescription {
   std::uint64_t uncompressedSize = 0;
 };
 
+enum class Outcome { Pending, Written, Refused, Kept, Failed };
+
+// One entry as the first pass over the central directory finds it.
+struct PlannedEntry {
+  EntryDescription d;
+  SafeName name;
+  bool isFolder = false;
+  unz64_file_pos position{};
+  Outcome outcome = Outcome::Pending;
+};
+
 struct ArchiveCloser {
   void operator()(void* zip) const { unzClose(zip); }
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
-
-enum class Outcome { Written, Refused, Kept, Failed };
-
-void Count(ExtractCounts* counts, Outcome o) {
-  if (!counts) return;
-  switch (o) {
-    case Outcome::Written: ++counts->written; break;
-    case Outcome::Refused: ++counts->refused; break;
-    case Outcome::Kept: ++counts->kept; break;
-    case Outcome::Failed: ++counts->failed; break;
-  }
-}
 
 platform::FileTimes DosTimes(std::uint32_t dosDateTime) {
   DosDateTime d = SplitDosDateTime(dosDateTime);
@@ -69,61 +73,81 @@ std::unique_ptr<platform::Folder> OpenFolders(const platform::Folder& base, cons
   return cur;
 }
 
-class Extractor {
+std::wstring Joined(const SafeName& n) {
+  std::wstring out;
+  for (const std::wstring& f : n.folders) out += f + L"/";
+  return out + n.file;
+}
+
+// First pass: describes every entry and settles those that are refused or over the limits.
+class Planner {
  public:
-  Extractor(const platform::Folder& base, void* zip, const ExtractLimits& limits)
-      : base_(base), zip_(zip), limits_(limits) {}
+  explicit Planner(void* zip) : zip_(zip), nameBytes_(65536) {}
 
-  Outcome Entry(int index) {
-    EntryDescription d;
-    if (!Describe(index, d)) return Outcome::Failed;
-    if (d.kind != EntryKind::Ordinary) return Outcome::Refused;
-    std::optional<SafeName> name = MakeSafeName(d.name);
-    if (!name) return Outcome::Refused;
-
-    bool isFolder = (d.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || name->file.empty();
-    std::unique_ptr<platform::Folder> holder;
-    const platform::Folder* folder = &base_;
-    if (!name->folders.empty()) {
-      holder = OpenFolders(base_, *name);
-      if (!holder) return Outcome::Failed;
-      folder = holder.get();
-    }
-    if (isFolder) {
-      if (!name->file.empty() && !folder->OpenChild(name->file, true)) return Outcome::Failed;
-      return Outcome::Written;
-    }
-    return WriteFile(d, *folder, name->file);
-  }
-
- private:
-  bool Describe(int index, EntryDescription& d) {
+  std::optional<PlannedEntry> Describe(int index) {
     unz_file_info64 info;
-    if (nameBytes_.empty()) nameBytes_.resize(65536);
     if (unzGetCurrentFileInfo64(zip_, &info, nameBytes_.data(), static_cast<uLong>(nameBytes_.size()), nullptr, 0,
                                 nullptr, 0) != UNZ_OK) {
-      return false;
+      return std::nullopt;
     }
+    PlannedEntry e;
+    if (unzGetFilePos64(zip_, &e.position) != UNZ_OK) return std::nullopt;
     std::size_t nameLen = info.size_filename < nameBytes_.size() ? info.size_filename : nameBytes_.size() - 1;
+    EntryDescription& d = e.d;
+    const auto version = static_cast<std::uint32_t>(info.version);
+    const auto external = static_cast<std::uint32_t>(info.external_fa);
     d.index = index;
     d.name = platform::Utf8ToWide(std::string_view(nameBytes_.data(), nameLen));
-    d.attributes = AttributesFromHost(static_cast<std::uint32_t>(info.version), static_cast<std::uint32_t>(info.external_fa));
-    d.kind = KindFromHost(static_cast<std::uint32_t>(info.version), static_cast<std::uint32_t>(info.external_fa));
-    d.executableByHost = ExecutableFromHost(static_cast<std::uint32_t>(info.version), static_cast<std::uint32_t>(info.external_fa));
+    d.attributes = AttributesFromHost(version, external);
+    d.kind = KindFromHost(version, external);
+    d.executableByHost = ExecutableFromHost(version, external);
     d.times = DosTimes(static_cast<std::uint32_t>(info.dosDate));
     d.compressedSize = info.compressed_size;
     d.uncompressedSize = info.uncompressed_size;
-    return true;
+
+    std::optional<SafeName> name = MakeSafeName(d.name);
+    if (d.kind != EntryKind::Ordinary || !name) {
+      e.outcome = Outcome::Refused;
+    } else {
+      e.name = std::move(*name);
+      e.isFolder = (d.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || e.name.file.empty();
+    }
+    return e;
   }
 
+ private:
+  void* zip_;
+  std::vector<char> nameBytes_;
+};
+
+// Writes planned entries through its own handle on the archive.
+class Writer {
+ public:
+  Writer(const platform::Folder& base, void* zip, const ExtractLimits& limits)
+      : base_(base), zip_(zip), limits_(limits) {}
+
+  Outcome Entry(PlannedEntry& e) {
+    std::unique_ptr<platform::Folder> holder;
+    const platform::Folder* folder = &base_;
+    if (!e.name.folders.empty()) {
+      holder = OpenFolders(base_, e.name);
+      if (!holder) return Outcome::Failed;
+      folder = holder.get();
+    }
+    if (e.isFolder) {
+      if (!e.name.file.empty() && !folder->OpenChild(e.name.file, true)) return Outcome::Failed;
+      return Outcome::Written;
+    }
+    if (unzGoToFilePos64(zip_, &e.position) != UNZ_OK) return Outcome::Failed;
+    return WriteFile(e.d, *folder, e.name.file);
+  }
+
+ private:
   Outcome WriteFile(EntryDescription& d, const platform::Folder& folder, const std::wstring& file) {
     platform::DWORD existing = folder.ChildAttributes(file);
     if (existing != platform::INVALID_FILE_ATTRIBUTES &&
         (existing & (platform::FILE_ATTRIBUTE_READONLY | platform::FILE_ATTRIBUTE_DIRECTORY))) {
       return Outcome::Kept;  // a read-only file cannot be replaced; a folder is not a file
-    }
-    if (d.uncompressedSize > limits_.maxEntryBytes || total_ + d.uncompressedSize > limits_.maxTotalBytes) {
-      return Outcome::Failed;
     }
     if (unzOpenCurrentFile(zip_) != UNZ_OK) return Outcome::Failed;
 
@@ -155,7 +179,6 @@ class Extractor {
       }
       ok = out->Write(buffer_.data(), static_cast<std::size_t>(n));
     }
-    total_ += written;
     // The checksum is only checked once the whole entry has been read.
     int closed = unzCloseCurrentFile(zip_);
     ok = ok && written == d.uncompressedSize && closed == UNZ_OK;
@@ -166,11 +189,33 @@ class Extractor {
   const platform::Folder& base_;
   void* zip_;
   ExtractLimits limits_;
-  std::uint64_t total_ = 0;
   std::vector<unsigned char> buffer_;  // decompressed data, one chunk at a time
-  std::vector<char> nameBytes_;
   std::vector<unsigned char> extra_;
 };
+
+// Entries may be written in any order, and so at the same time, only when no two of them touch
+// the same path: no name twice, and no file where another entry needs a folder.
+bool OrderIndependent(const std::vector<PlannedEntry>& plan) {
+  std::set<std::wstring> files, folders;
+  for (const PlannedEntry& e : plan) {
+    if (e.outcome != Outcome::Pending) continue;
+    std::wstring prefix;
+    for (const std::wstring& level : e.name.folders) {
+      prefix += level;
+      if (files.count(prefix)) return false;
+      folders.insert(prefix);
+      prefix += L"/";
+    }
+    std::wstring full = Joined(e.name);
+    if (e.isFolder) {
+      if (files.count(full)) return false;
+      if (!e.name.file.empty()) folders.insert(full);
+    } else {
+      if (folders.count(full) || !files.insert(full).second) return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -181,16 +226,70 @@ int ExtractPayload(const std::wstring& targetFolder, const std::wstring& archive
   if (a == platform::INVALID_FILE_ATTRIBUTES || (a & platform::FILE_ATTRIBUTE_DIRECTORY)) return 0;
   std::unique_ptr<platform::Folder> base = platform::Folder::Open(targetFolder, true);
   if (!base) return 0;
-  Archive zip(unzOpen64(platform::WideToUtf8(archive).c_str()));
+  const std::string archivePath = platform::WideToUtf8(archive);
+  Archive zip(unzOpen64(archivePath.c_str()));
   if (!zip) return 0;
   unz_global_info64 global;
   if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return 0;
 
-  Extractor extractor(*base, zip.get(), limits);
+  // First pass, in archive order: descriptions, refusals and the output limit.
+  std::vector<PlannedEntry> plan;
+  Planner planner(zip.get());
+  std::uint64_t declaredTotal = 0;
   for (std::uint64_t i = 0; i < global.number_entry; ++i) {
     int moved = i == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get());
     if (moved != UNZ_OK) break;  // the central directory ends early: nothing more to find
-    Count(counts, extractor.Entry(static_cast<int>(i)));
+    std::optional<PlannedEntry> e = planner.Describe(static_cast<int>(i));
+    if (!e) {
+      if (counts) ++counts->failed;
+      continue;
+    }
+    if (e->outcome == Outcome::Pending && !e->isFolder) {
+      // Written data never exceeds the declared size, so declared sizes bound the output.
+      if (e->d.uncompressedSize > limits.maxEntryBytes || declaredTotal + e->d.uncompressedSize > limits.maxTotalBytes) {
+        e->outcome = Outcome::Failed;
+      } else {
+        declaredTotal += e->d.uncompressedSize;
+      }
+    }
+    plan.push_back(std::move(*e));
+  }
+
+  // Second pass: the writing, spread over the processor's cores when the order cannot matter.
+  std::size_t pending = static_cast<std::size_t>(
+      std::count_if(plan.begin(), plan.end(), [](const PlannedEntry& e) { return e.outcome == Outcome::Pending; }));
+  unsigned workers = std::min({std::max(1u, std::thread::hardware_concurrency()), kMaxWorkers,
+                               static_cast<unsigned>(std::max<std::size_t>(pending, 1))});
+  if (workers > 1 && !OrderIndependent(plan)) workers = 1;
+
+  std::atomic<std::size_t> next{0};
+  auto work = [&](void* handle) {
+    Writer writer(*base, handle, limits);
+    for (std::size_t i = next++; i < plan.size(); i = next++) {
+      if (plan[i].outcome == Outcome::Pending) plan[i].outcome = writer.Entry(plan[i]);
+    }
+  };
+  std::vector<std::thread> threads;
+  std::vector<Archive> handles;
+  for (unsigned w = 1; w < workers; ++w) {
+    Archive h(unzOpen64(archivePath.c_str()));
+    if (!h) break;
+    handles.push_back(std::move(h));
+    threads.emplace_back(work, handles.back().get());
+  }
+  work(zip.get());
+  for (std::thread& t : threads) t.join();
+
+  if (counts) {
+    for (const PlannedEntry& e : plan) {
+      switch (e.outcome) {
+        case Outcome::Written: ++counts->written; break;
+        case Outcome::Refused: ++counts->refused; break;
+        case Outcome::Kept: ++counts->kept; break;
+        case Outcome::Failed:
+        case Outcome::Pending: ++counts->failed; break;
+      }
+    }
   }
   return 1;
 }

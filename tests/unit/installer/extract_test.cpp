@@ -285,6 +285,15 @@ TEST_F(Extract, OutputLimitsStopEntries) {
   EXPECT_EQ(Tree(), (std::set<std::string>{".", "small.txt"}));
 }
 
+TEST_F(Extract, LaterEntryOfTheSameNameWins) {
+  std::vector<Entry> entries;
+  for (int i = 0; i < 12; ++i) entries.push_back({.name = "f" + std::to_string(i % 3), .data = std::to_string(i)});
+  ASSERT_EQ(Run(entries), 1);
+  EXPECT_EQ(Content("f0"), "9");
+  EXPECT_EQ(Content("f1"), "10");
+  EXPECT_EQ(Content("f2"), "11");
+}
+
 TEST_F(Extract, EntryThatIsAFolderInTheWayIsKept) {
   fs::create_directories(Target() / "name");
   ExtractCounts counts;
