@@ -51,6 +51,7 @@ class CMainWnd : public platform::CWnd {
   std::wstring m_strProgramFolder;
   int m_bAccessDlgCreated = 1;
   CWebDlg* m_pAccessDlg = nullptr;
+  platform::HWND m_hAccessDlg = nullptr;  // the dialog's window, to tell whether it still exists
   int m_nReportTimerId = static_cast<int>(kReportTimerId);
   platform::RECT m_rcAccessPage{255, 211, 805, 565};
   std::wstring m_strUserId;
