@@ -1,0 +1,17 @@
+#pragma once
+// The access page's address and the markers its links carry (plain string rules).
+#include <string>
+#include <string_view>
+
+// The operator host followed by "/game/s/wdAccess/?name=dkmr&uid=%s&suid=%s" (ids as held, not
+// escaped).
+std::wstring AccessPageAddress(std::wstring_view host, std::wstring_view userId, std::wstring_view secondUserId);
+
+// A navigation in place to an address holding "client = 1" opens the game with that address.
+bool OpensGameInPlace(std::wstring_view url);
+
+// What a new-window request becomes: an address holding "client=1" is only stored as the game
+// address; web addresses (http, https) go to the default browser; anything else (script
+// pseudo-addresses, files, other schemes) goes nowhere.
+enum class NewWindowAction { StoreGameUrl, DefaultBrowser, Ignore };
+NewWindowAction DecideNewWindow(std::wstring_view url);
