@@ -37,9 +37,11 @@ inline const std::string* ResolveMethod(const std::vector<std::string>& methods,
 using ScriptArg = std::optional<std::string>;
 
 // The command word of a call: the first of exactly two arguments, otherwise the last one; nothing
-// when there is no argument or the word is not a string.
+// when there is no argument or the word (or, with two arguments, the payload) is not a string: the
+// external object refuses such calls, so the page must not answer them either.
 inline const ScriptArg* CommandWord(const std::vector<ScriptArg>& args) {
   if (args.empty()) return nullptr;
+  if (args.size() == 2 && !args[1]) return nullptr;
   const ScriptArg& word = args.size() == 2 ? args[0] : args.back();
   return word ? &word : nullptr;
 }

@@ -66,6 +66,7 @@ TEST(PageSide, AnswersInThePageOnlyWhatTheBridgeWouldReturn) {
       {"openPay", "u"},
       {std::nullopt},
       {std::nullopt, "getApiVersion"},
+      {"getApiVersion", std::nullopt},
       {},
   };
   for (const auto& args : cases) {
