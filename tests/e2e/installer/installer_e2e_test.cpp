@@ -20,6 +20,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/text.h"
+#include "running_client.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -61,6 +62,8 @@ std::vector<std::string> Fields(const std::string& json) {
 class InstallerE2E : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The installer looks for a client anywhere on the machine.
+    if (installer::IsClientRunning()) GTEST_SKIP() << "a client already runs on this machine";
     char tmpl[] = "/tmp/dkmr-e2e-XXXXXX";
     ASSERT_TRUE(::mkdtemp(tmpl));
     root_ = tmpl;
@@ -77,6 +80,7 @@ class InstallerE2E : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (root_.empty()) return;
     // Whatever we started from inside the temporary folder goes.
     for (const auto& p : platform::EnumProcesses()) {
       if (platform::WideToUtf8(p.path).rfind(root_.string() + "/", 0) == 0) ::kill(p.pid, SIGKILL);
