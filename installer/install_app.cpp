@@ -1,7 +1,7 @@
 #include "install_app.h"
 
 #include "install_names.h"
-#include "installer_name.h"
+#include "common/installer_name.h"
 #include "manifest.h"
 #include "payload_extract.h"
 #include "platform/folders.h"

@@ -18,3 +18,9 @@ BOOL CVuzaZoduApp::InitInstance() {
   }
   return TRUE;
 }
+
+int CVuzaZoduApp::ExitInstance() {
+  delete m_pMainWnd;
+  m_pMainWnd = nullptr;
+  return CWinApp::ExitInstance();
+}

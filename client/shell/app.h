@@ -8,5 +8,7 @@ class CMainWnd;
 class CVuzaZoduApp : public platform::CWinApp {
  public:
   platform::BOOL InitInstance() override;
+  // The launcher object outlives its window until the loop has ended; it goes with the program.
+  int ExitInstance() override;
   std::wstring m_strCmdLine;  // the command line, trimmed at both ends
 };

@@ -1,7 +1,7 @@
 #include "settings.h"
 
 #include "boss_key.h"
-#include "installer_name.h"
+#include "common/installer_name.h"
 #include "platform/profile.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The GTK backend's life cycle and main loop: creation, wake-ups from any thread, the loop and
 // nested loops, timers.
+#include "webview_gtk.h"
 #include "platform/gtk_backend.h"
 
 #include <gdk/gdkx.h>
@@ -15,7 +16,9 @@ std::unique_ptr<Backend> CreateGtkBackend(int* argc, char*** argv) {
   gdk_set_allowed_backends("x11");
   if (!gtk_init_check(argc, argv)) return nullptr;
   if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) return nullptr;
-  return std::make_unique<gtk::GtkBackend>();
+  auto backend = std::make_unique<gtk::GtkBackend>();
+  gtk::InstallBrowserBackend();
+  return backend;
 }
 
 namespace gtk {

@@ -12,11 +12,14 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "core/browser_backend.h"
 #include "gtk/gtk_host.h"
+#include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -31,10 +34,42 @@ namespace platform::gtk {
 
 namespace {
 
-// The folder WebKit loads the extension from: the program's own folder when the module lies
-// there, else the build tree's.
+// The folder WebKit loads the extension from. A program that carries the module as resource
+// WEBEXT 1 writes it once into a private folder of the user's cache (named after the module's
+// contents, so programs of different builds never share one) and loads it from there; WebKit
+// loads every module of that folder, so it holds nothing else. Without the resource: the program's
+// own folder when the module lies there, else the build tree's.
+std::string CarriedExtensionFolder() {
+  auto bytes = FindResource(1, L"WEBEXT");
+  if (!bytes || bytes->empty()) return {};
+  std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  for (std::uint8_t b : *bytes) hash = (hash ^ b) * 1099511628211ull;
+  char tag[40];
+  std::snprintf(tag, sizeof tag, "webext-%016llx", static_cast<unsigned long long>(hash));
+  gchar* dir = g_build_filename(g_get_user_cache_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", tag, nullptr);
+  std::string folder = dir;
+  gchar* file = g_build_filename(dir, DKMR_WEBEXT_NAME, nullptr);
+  g_free(dir);
+  std::string path = file;
+  g_free(file);
+  gchar* existing = nullptr;
+  gsize length = 0;
+  bool same = g_file_get_contents(path.c_str(), &existing, &length, nullptr) && length == bytes->size() &&
+              std::memcmp(existing, bytes->data(), length) == 0;
+  g_free(existing);
+  if (same) return folder;
+  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return {};
+  // g_file_set_contents writes beside the file and renames it into place.
+  if (!g_file_set_contents(path.c_str(), reinterpret_cast<const gchar*>(bytes->data()),
+                           static_cast<gssize>(bytes->size()), nullptr)) {
+    return {};
+  }
+  return folder;
+}
+
 std::string ExtensionFolder() {
-  std::string folder;
+  std::string folder = CarriedExtensionFolder();
+  if (!folder.empty()) return folder;
   if (gchar* exe = g_file_read_link("/proc/self/exe", nullptr)) {
     gchar* dir = g_path_get_dirname(exe);
     gchar* candidate = g_build_filename(dir, DKMR_WEBEXT_NAME, nullptr);

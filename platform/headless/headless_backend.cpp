@@ -1,6 +1,7 @@
 // The in-memory desktop used by tests.
 #include <cstring>
 
+#include "browser_headless.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 
@@ -12,6 +13,7 @@ HeadlessBackend& Install(SIZE screen, RECT workArea) {
   auto backend = std::make_unique<HeadlessBackend>(screen, workArea);
   HeadlessBackend& ref = *backend;
   SetBackend(std::move(backend));
+  InstallBrowserBackend();
   return ref;
 }
 

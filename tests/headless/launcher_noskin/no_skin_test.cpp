@@ -13,6 +13,7 @@ TEST(LauncherWithoutSkin, TheProgramEndsAtOnce) {
   // The loop would run forever if the program went on without a window.
   int code = platform::RunApplication(app, 1, argv);
   EXPECT_EQ(code, 0);
-  EXPECT_FALSE(platform::IsWindow(app.m_pMainWnd ? app.m_pMainWnd->GetSafeHwnd() : nullptr));
+  EXPECT_EQ(app.m_pMainWnd, nullptr);
   EXPECT_TRUE(desk.trayIcons.empty());
+  EXPECT_TRUE(desk.hotKeys.empty());
 }

@@ -1,7 +1,7 @@
 // Installer file names and archive entry names, attributes and times.
 #include <gtest/gtest.h>
 
-#include "installer_name.h"
+#include "common/installer_name.h"
 #include "zip_entry_rules.h"
 
 namespace {

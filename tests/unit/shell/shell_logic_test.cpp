@@ -1,8 +1,7 @@
-// Start modes, installer names, boss-key values and the launcher's button logic.
+// Start modes, boss-key values and the launcher's button logic.
 #include <gtest/gtest.h>
 
 #include "shell/boss_key.h"
-#include "shell/installer_name.h"
 #include "shell/launcher_buttons.h"
 #include "shell/start_mode.h"
 
@@ -14,25 +13,6 @@ TEST(StartMode, OnlyTheTrimmedExactSwitchHides) {
       {L"", 0}, {L"-HH", 0}, {L"/hh", 0}, {L"-hh x", 0}, {L"-h h", 0}, {L"--hh", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(StartModeFromCommandLine(c.cmd), c.mode) << "cmd: '" << std::wstring(c.cmd).size();
-}
-
-TEST(SplitInstallerName, Table) {
-  struct Case { const wchar_t* name; const wchar_t* uid; const wchar_t* suid; } cases[] = {
-      {L"abc_123.exe", L"abc", L"123"},
-      {L"a_b_c.exe", L"a", L"b_c"},
-      {L"a.b_c.exe", L"a.b", L"c"},
-      {L"abc.exe", L"abc", L""},
-      {L"_x.exe", L"", L"x"},
-      {L"abc_.exe", L"abc", L""},
-      {L"plain", L"plain", L""},
-      {L"用户_渠道.exe", L"用户", L"渠道"},
-      {L".exe", L"", L""},
-  };
-  for (const auto& c : cases) {
-    auto [uid, suid] = SplitInstallerName(c.name);
-    EXPECT_EQ(uid, c.uid) << std::wstring(c.name).size();
-    EXPECT_EQ(suid, c.suid);
-  }
 }
 
 TEST(BossKey, ParsesLikeWcstol) {
