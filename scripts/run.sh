@@ -12,28 +12,23 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 "$top/scripts/setup-deps.sh"
-"$top/scripts/build.sh" build
+build=${BUILD_DIR:-build}
+"$top/scripts/build.sh" "$build" -DBUILD_GTK=ON
 
-site=build/tools/operator-site/operator-site
+site=$build/tools/operator-site/operator-site
 if [ -x "$site" ]; then
   if ! curl -s -o /dev/null "http://127.0.0.1:18080/"; then
-    "$site" --port 18080 --root "$top/tools/operator-site/www" --log build/operator-site-reports.log &
+    "$site" --port 18080 --root "$top/tools/operator-site/www" --log "$build/operator-site-reports.log" &
     site_pid=$!
     trap 'kill $site_pid 2>/dev/null || true' EXIT
     for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:18080/" && break; sleep 0.1; done
   fi
 fi
 
-installer=build/installer/DkmrSetup
-if [ -x "$installer" ]; then
-  # Installed under the name an operator's download carries: the user ids come from it.
-  cp "$installer" build/player01_web.exe
-  build/player01_web.exe
-  client=$(ls -d "${XDG_DATA_HOME:-$HOME/.local/share}"/playden/dkmrhold/Zorvikdkmr 2>/dev/null || true)
-  echo "run: installed into ${client%/*}"
-  # The installer starts the client detached; keep the stand-in site up while it runs.
-  sleep 2
-  while pgrep -x Zorvikdkmr >/dev/null; do sleep 1; done
-else
-  build/client/Zorvikdkmr
-fi
+# The installer is run under the name an operator's download carries: the user ids come from it.
+cp "$build/installer/DkmrSetup" "$build/player01_web.exe"
+"$build/player01_web.exe"
+echo "run: installed into ${XDG_DATA_HOME:-$HOME/.local/share}/playden/dkmrhold (uninstall: unists.exe there)"
+# The installer starts the client detached; the stand-in site stays up while the client runs.
+sleep 2
+while pgrep -x Zorvikdkmr.exe >/dev/null; do sleep 1; done

@@ -10,7 +10,7 @@ cd "$top"
 "$top/scripts/setup-deps.sh"
 
 echo "== build"
-"$top/scripts/build.sh" build
+"$top/scripts/build.sh" build -DBUILD_GTK=ON
 echo "== tests"
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
 
