@@ -34,6 +34,16 @@ namespace platform::gtk {
 
 namespace {
 
+// Addresses as the platform's browser reports them to its host: WebKit hands over the request's
+// address with blanks escaped, the host sees them as written in the page ("client = 1").
+std::wstring ReportedUrl(const gchar* uri) {
+  std::wstring url = Utf8ToWide(uri ? uri : "");
+  for (std::size_t at = url.find(L"%20"); at != std::wstring::npos; at = url.find(L"%20", at + 1)) {
+    url.replace(at, 3, L" ");
+  }
+  return url;
+}
+
 // The folder WebKit loads the extension from. A program that carries the module as resource
 // WEBEXT 1 writes it once into a private folder of the user's cache (named after the module's
 // contents, so programs of different builds never share one) and loads it from there; WebKit
@@ -222,7 +232,7 @@ class WebKitView final : public BrowserView {
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     WebKitNavigationAction* action =
         webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    std::wstring url = Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
+    std::wstring url = ReportedUrl(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action)));
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
       webkit_policy_decision_ignore(decision);
       self->events_.OnNewWindow(url, Wide(webkit_web_view_get_uri(self->view_)));
@@ -237,7 +247,7 @@ class WebKitView final : public BrowserView {
 
   static GtkWidget* OnCreate(WebKitWebView*, WebKitNavigationAction* action, gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
-    self->events_.OnNewWindow(Wide(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
+    self->events_.OnNewWindow(ReportedUrl(webkit_uri_request_get_uri(webkit_navigation_action_get_request(action))),
                               Wide(webkit_web_view_get_uri(self->view_)));
     return nullptr;
   }

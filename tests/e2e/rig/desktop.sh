@@ -146,7 +146,7 @@ desktop_window_origin() {
 
 desktop_wait_window() {
   local name=$1 seconds=${2:-10} id
-  id=$(timeout "$seconds" xdotool search --sync --name "$name" 2>/dev/null | head -n1)
+  id=$(timeout "$seconds" xdotool search --sync --onlyvisible --name "$name" 2>/dev/null | head -n1)
   [ -n "$id" ] && echo "$id"
 }
 

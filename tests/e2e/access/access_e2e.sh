@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# The real client with the stand-in operator site: the access page appears over the launcher at
+# (255, 211) only after it has loaded, follows the launcher when it is dragged, and a "client = 1"
+# link in the page starts the game path (the launcher hides).
+#   access_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
+set -euo pipefail
+client=$1 site=$2 root=$3
+shots=${4:-$(mktemp -d)}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../rig/desktop.sh"
+desktop_start --compositor || exit 77
+
+work=$(mktemp -d)
+cleanup() {
+  kill "${pid:-0}" "${spid:-0}" 2>/dev/null || true
+  rm -rf "$work"
+  desktop_stop || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/client.log" ] && tail -20 "$work/client.log" >&2; exit 1; }
+mkdir -p "$shots"
+
+# The access dialog: the mapped 550 x 354 window; prints "ID X Y" (absolute upper-left).
+access_window() {
+  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
+}
+viewable() { xwininfo -id "$1" | grep -q 'IsViewable'; }
+
+# First without the site: the page cannot load, and the dialog must stay hidden.
+cp "$client" "$work/Zorvikdkmr"
+printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
+(cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
+pid=$!
+win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher did not appear"
+sleep 2
+read -r X Y < <(desktop_window_origin "$win")
+if dlg=$(access_window) && [ -n "$dlg" ] && viewable "${dlg%% *}"; then
+  fail "access dialog visible before its page could load"
+fi
+desktop_screenshot "$shots/access-before.png"
+
+# Now the site answers: a fresh client shows the dialog once its page has loaded.
+"$site" --port 18080 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
+spid=$!
+for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
+kill "$pid"; wait "$pid" 2>/dev/null || true
+(cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
+pid=$!
+win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher did not appear again"
+for _ in $(seq 100); do
+  dlg=$(access_window || true)
+  [ -n "$dlg" ] && viewable "${dlg%% *}" && break
+  sleep 0.1
+done
+[ -n "$dlg" ] && viewable "${dlg%% *}" || fail "access dialog never shown"
+read -r X Y < <(desktop_window_origin "$win")
+read -r did DX DY <<<"$dlg"
+[ "$DX" = $((X + 255)) ] && [ "$DY" = $((Y + 211)) ] || fail "dialog at $DX,$DY; launcher at $X,$Y"
+sleep 1
+desktop_screenshot "$shots/access-loaded.png"
+
+# Drag the launcher by a bare part of its frame: the dialog follows.
+desktop_drag $((X + 600)) $((Y + 60)) $((X + 400)) $((Y + 10))
+sleep 1
+read -r X2 Y2 < <(desktop_window_origin "$win")
+[ "$X2" != "$X" ] || [ "$Y2" != "$Y" ] || fail "launcher did not move"
+read -r did DX DY <<<"$(access_window)"
+[ "$DX" = $((X2 + 255)) ] && [ "$DY" = $((Y2 + 211)) ] || fail "dialog at $DX,$DY after the drag; launcher at $X2,$Y2"
+desktop_screenshot "$shots/access-dragged.png"
+
+# The page's "快速进入" link carries "client = 1": the launcher hides for the game.
+xdotool mousemove $((DX + 213)) $((DY + 329)); sleep 0.3
+xdotool click 1
+for _ in $(seq 50); do viewable "$win" || break; sleep 0.1; done
+viewable "$win" && fail "launcher still shown after the client = 1 link"
+kill -0 "$pid" 2>/dev/null || fail "client ended"
+echo "access e2e: ok (screenshots in $shots)"
