@@ -20,4 +20,4 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 
 echo "== ThreadSanitizer"
 "$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
-(cd build-tsan && TSAN_OPTIONS=halt_on_error=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)

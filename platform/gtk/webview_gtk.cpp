@@ -19,6 +19,7 @@
 
 #include "core/browser_backend.h"
 #include "gtk/gtk_host.h"
+#include "gtk/startup_trace.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -263,6 +264,7 @@ class WebKitView final : public BrowserView {
         self->events_.OnNavigateComplete(Wide(webkit_web_view_get_uri(view)));
         break;
       case WEBKIT_LOAD_FINISHED:
+        if (!self->failed_) TraceStartup("loaded");
         self->events_.OnDocumentComplete(Wide(webkit_web_view_get_uri(view)), self->failed_ ? DocumentKind::None : self->Kind());
         break;
       default:

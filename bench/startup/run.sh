@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Start-up benchmark on a throw-away X desktop with the stand-in site:
+#   bench/startup/run.sh BUILD_DIR [ROUNDS]
+set -euo pipefail
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=$(cd "$1" && pwd)
+rounds=${2:-7}
+source "$top/tests/e2e/rig/desktop.sh"
+desktop_start || exit 77
+"$build/tools/operator-site/operator-site" --port 18080 --root "$top/tools/operator-site/www" --log /dev/null >/dev/null 2>&1 &
+site=$!
+trap 'kill $site 2>/dev/null; desktop_stop || true' EXIT
+for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
+python3 "$top/bench/startup/startup_compare.py" "$build/client/Zorvikdkmr" "$build/bench/startup/minimal_webkit" \
+  "http://127.0.0.1:18080/game/s/wdAccess/?name=dkmr&uid=abc&suid=123" "$rounds"
