@@ -182,11 +182,14 @@ class WebKitView final : public BrowserView {
     gtk_widget_set_size_request(GTK_WIDGET(view_), std::max<int>(client.Width(), 1), std::max<int>(client.Height(), 1));
     gtk_fixed_put(GTK_FIXED(layer_), GTK_WIDGET(view_), 0, 0);
     gtk_widget_show(GTK_WIDGET(view_));
-    SiteChanged();
+    // The page side hears about its external object with the first navigation: telling it now
+    // would start the web process before the program's first window is on screen.
+    ApplyScrollBars();
   }
 
   ~WebKitView() override {
     if (resizeSource_) g_source_remove(resizeSource_);
+    if (navigateSource_) g_source_remove(navigateSource_);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (layer_) {
       g_signal_handler_disconnect(layer_, layerHandler_);
@@ -198,15 +201,41 @@ class WebKitView final : public BrowserView {
     g_object_unref(content_);
   }
 
+  // Navigations start from the main loop at low priority, so that a window shown right after
+  // asking for a page is drawn before the web process is started (the start blocks for tens of
+  // milliseconds). Loading is asynchronous either way; the latest request wins.
   void Navigate(const std::wstring& url) override {
-    SiteChanged();
-    webkit_web_view_load_uri(view_, WideToUtf8(url).c_str());
+    pendingUrl_ = WideToUtf8(url);
+    if (!navigateSource_) navigateSource_ = g_idle_add_full(G_PRIORITY_LOW, StartPendingNavigation, this, nullptr);
   }
-  void Refresh() override { webkit_web_view_reload(view_); }
-  void Stop() override { webkit_web_view_stop_loading(view_); }
+  void Refresh() override {
+    if (!navigateSource_) webkit_web_view_reload(view_);
+  }
+  void Stop() override {
+    if (navigateSource_) g_source_remove(navigateSource_);
+    navigateSource_ = 0;
+    webkit_web_view_stop_loading(view_);
+  }
 
   // Takes the site's answers again: scroll bars and the page's external object.
   void SiteChanged() override {
+    ApplyScrollBars();
+    // The page side learns whether the page has an external object before the page's scripts run.
+    webkit_web_view_send_message_to_page(
+        view_, webkit_user_message_new("dkmr.host", ProfileVariant(GetExternalScriptProfile(), true, events_.HasExternal())),
+        nullptr, nullptr, nullptr);
+  }
+
+ private:
+  static gboolean StartPendingNavigation(gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->navigateSource_ = 0;
+    self->SiteChanged();
+    webkit_web_view_load_uri(self->view_, self->pendingUrl_.c_str());
+    return G_SOURCE_REMOVE;
+  }
+
+  void ApplyScrollBars() {
     bool noScroll = (events_.HostFlags() & DOCHOSTUIFLAG_SCROLL_NO) != 0;
     if (noScroll != noScroll_ || !styled_) {
       styled_ = true;
@@ -220,13 +249,8 @@ class WebKitView final : public BrowserView {
         webkit_user_style_sheet_unref(sheet);
       }
     }
-    // The page side learns whether the page has an external object before the page's scripts run.
-    webkit_web_view_send_message_to_page(
-        view_, webkit_user_message_new("dkmr.host", ProfileVariant(GetExternalScriptProfile(), true, events_.HasExternal())),
-        nullptr, nullptr, nullptr);
   }
 
- private:
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
                                  gpointer data) {
     auto* self = static_cast<WebKitView*>(data);
@@ -337,6 +361,8 @@ class WebKitView final : public BrowserView {
     return DocumentKind::Other;
   }
 
+  guint navigateSource_ = 0;
+  std::string pendingUrl_;
   HWND host_;
   BrowserViewEvents& events_;
   GtkWidget* layer_;
