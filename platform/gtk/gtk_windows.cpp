@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "gtk/gtk_backend_impl.h"
+#include "gtk/first_map.h"
 #include "gtk/startup_trace.h"
 #include "gtk/gtk_host.h"
 #include "gtk/gtk_icons.h"
@@ -150,6 +151,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
     g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
     g_signal_connect(win, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
                        TraceStartup("mapped");
+                       NoteWindowMapped();
                        return FALSE;
                      }), nullptr);
     g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowStateEvent), info.hwnd);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/browser_backend.h"
+#include "gtk/first_map.h"
 #include "gtk/gtk_host.h"
 #include "gtk/startup_trace.h"
 #include "platform/resource.h"
@@ -189,7 +190,7 @@ class WebKitView final : public BrowserView {
 
   ~WebKitView() override {
     if (resizeSource_) g_source_remove(resizeSource_);
-    if (navigateSource_) g_source_remove(navigateSource_);
+    if (navigateTicket_) CancelAfterFirstMap(navigateTicket_);
     g_signal_handlers_disconnect_by_data(view_, this);
     if (layer_) {
       g_signal_handler_disconnect(layer_, layerHandler_);
@@ -201,25 +202,34 @@ class WebKitView final : public BrowserView {
     g_object_unref(content_);
   }
 
-  // Navigations start from the main loop at low priority, so that a window shown right after
-  // asking for a page is drawn before the web process is started (the start blocks for tens of
-  // milliseconds). Loading is asynchronous either way; the latest request wins.
+  // The first navigation waits until the program's first window is on screen: handing a page to
+  // WebKit starts the web process, which blocks for tens of milliseconds. Loading is asynchronous
+  // either way; the latest request wins.
   void Navigate(const std::wstring& url) override {
     pendingUrl_ = WideToUtf8(url);
-    if (!navigateSource_) navigateSource_ = g_idle_add_full(G_PRIORITY_LOW, StartPendingNavigation, this, nullptr);
+    if (started_) {
+      StartPendingNavigation();
+    } else if (!navigateTicket_) {
+      navigateTicket_ = AfterFirstMap([this] {
+        navigateTicket_ = 0;
+        StartPendingNavigation();
+      });
+    }
   }
   void Refresh() override {
-    if (!navigateSource_) webkit_web_view_reload(view_);
+    if (!navigateTicket_) webkit_web_view_reload(view_);
   }
   void Stop() override {
-    if (navigateSource_) g_source_remove(navigateSource_);
-    navigateSource_ = 0;
+    if (navigateTicket_) CancelAfterFirstMap(navigateTicket_);
+    navigateTicket_ = 0;
     webkit_web_view_stop_loading(view_);
   }
 
   // Takes the site's answers again: scroll bars and the page's external object.
   void SiteChanged() override {
     ApplyScrollBars();
+    // Before the first navigation there is no page yet: it is told when that navigation starts.
+    if (!started_) return;
     // The page side learns whether the page has an external object before the page's scripts run.
     webkit_web_view_send_message_to_page(
         view_, webkit_user_message_new("dkmr.host", ProfileVariant(GetExternalScriptProfile(), true, events_.HasExternal())),
@@ -227,12 +237,10 @@ class WebKitView final : public BrowserView {
   }
 
  private:
-  static gboolean StartPendingNavigation(gpointer data) {
-    auto* self = static_cast<WebKitView*>(data);
-    self->navigateSource_ = 0;
-    self->SiteChanged();
-    webkit_web_view_load_uri(self->view_, self->pendingUrl_.c_str());
-    return G_SOURCE_REMOVE;
+  void StartPendingNavigation() {
+    started_ = true;
+    SiteChanged();
+    webkit_web_view_load_uri(view_, pendingUrl_.c_str());
   }
 
   void ApplyScrollBars() {
@@ -361,8 +369,9 @@ class WebKitView final : public BrowserView {
     return DocumentKind::Other;
   }
 
-  guint navigateSource_ = 0;
+  unsigned navigateTicket_ = 0;
   std::string pendingUrl_;
+  bool started_ = false;  // a navigation has been handed to WebKit
   HWND host_;
   BrowserViewEvents& events_;
   GtkWidget* layer_;

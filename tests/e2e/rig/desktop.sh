@@ -33,17 +33,6 @@ _DESKTOP_DISPLAY=""
 
 _desktop_log() { echo "desktop: $*" >&2; }
 
-_desktop_free_display() {
-  local n
-  for n in $(seq "${1:-90}" 199); do
-    if [ ! -e "/tmp/.X${n}-lock" ] && [ ! -e "/tmp/.X11-unix/X${n}" ]; then
-      echo "$n"
-      return 0
-    fi
-  done
-  return 1
-}
-
 _desktop_wait_x() {
   local tries=$1
   while [ "$tries" -gt 0 ]; do
@@ -55,15 +44,26 @@ _desktop_wait_x() {
 }
 
 _desktop_start_x() {
-  local size=$1 first=${2:-90} n pid
-  n=$(_desktop_free_display "$first") || return 1
-  _DESKTOP_DISPLAY=":$n"
-  Xvfb "$_DESKTOP_DISPLAY" -screen 0 "${size}x24" -nolisten tcp >/dev/null 2>&1 &
+  # The server picks a free display itself (-displayfd) and reports it once it is ready, so two
+  # rigs starting at the same moment never share one.
+  local size=$1 pid n="" report i
+  report=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$report" >/dev/null 2>&1 &
   pid=$!
-  if _desktop_wait_x 50; then
-    _DESKTOP_PIDS+=("$pid")
-    sleep 0.2
-    return 0
+  for i in $(seq 200); do
+    n=$(head -n1 "$report" 2>/dev/null | tr -dc '0-9')
+    [ -n "$n" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  rm -f "$report"
+  if [ -n "$n" ]; then
+    _DESKTOP_DISPLAY=":$n"
+    if _desktop_wait_x 50; then
+      _DESKTOP_PIDS+=("$pid")
+      sleep 0.2
+      return 0
+    fi
   fi
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
@@ -83,10 +83,9 @@ desktop_start() {
     shift
   done
   trap desktop_stop EXIT
-  if ! _desktop_start_x "$size" 90; then
-    # One retry on the next free number: another rig may have taken ours in the meantime.
-    local next=$(( ${_DESKTOP_DISPLAY#:} + 1 ))
-    _desktop_start_x "$size" "$next" || { _desktop_log "no X server could be started"; return 1; }
+  if ! _desktop_start_x "$size"; then
+    # One retry: a server that did not come up in time.
+    _desktop_start_x "$size" || { _desktop_log "no X server could be started"; return 1; }
   fi
   export DISPLAY=$_DESKTOP_DISPLAY
   if [ "$wm" = 1 ]; then
