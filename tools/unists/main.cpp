@@ -86,6 +86,12 @@ int main(int argc, char** argv) {
     if (!platform::IsFolder(d) || !ResolvesInside(d, canonicalHome, false)) continue;
     if (platform::IsFolderEmpty(d)) platform::RemoveDirectory(d);
   }
+  // The menu's "程序" level was made by the installer for its folders: it goes when nothing else
+  // is left in it.
+  std::wstring programs = platform::GetStartMenuFolder() + L"/程序";
+  if (platform::IsFolder(programs) && ResolvesInside(programs, canonicalHome, false) && platform::IsFolderEmpty(programs)) {
+    platform::RemoveDirectory(programs);
+  }
   Say(std::wstring(installer::kGameName) + (problems ? L" 已卸载，部分项目未删除。" : L" 已卸载。"));
   return problems ? 1 : 0;
 }

@@ -263,8 +263,8 @@ TEST_F(InstallerE2E, InstallUpdateWhileRunningThenUninstall) {
   EXPECT_EQ(RunProgram(Folder() / "unists.exe"), 0);
   std::set<std::string> after = HomeTree();
   std::set<std::string> expected = before;
-  // Left behind: the menu's own "程序" level and the registry store file without our key.
-  expected.insert({".local/share/applications/程序", ".config", ".config/dkmr-registry",
+  // Left behind: the registry store file without our key.
+  expected.insert({".config", ".config/dkmr-registry",
                    ".config/dkmr-registry/HKEY_CURRENT_USER.reg", ".config/dkmr-registry/HKEY_CURRENT_USER.reg.lock"});
   EXPECT_EQ(after, expected);
   EXPECT_EQ(Read(home_ / "Desktop/keep.txt"), "mine");
