@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine (packages as root), builds everything from scratch and runs
-# every test: unit, headless and end-to-end (on a throw-away X desktop), then the unit and
-# headless tests again under AddressSanitizer + UndefinedBehaviorSanitizer and the threaded
-# tests under ThreadSanitizer.
+# every test: unit, headless and end-to-end (on a throw-away X desktop), then every test but the
+# desktop ones again under AddressSanitizer + UndefinedBehaviorSanitizer and under
+# ThreadSanitizer.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"

@@ -47,8 +47,7 @@ bool CDialog::CreateFromTemplate(bool centreOverOwner) {
   bool visible = (tmpl.style & WS_VISIBLE) != 0;
   if (!CreateEx(0, L"", tmpl.style & ~WS_VISIBLE, r, parent_)) return false;
   HWND h = m_hWnd;
-  BOOL init = OnInitDialog();
-  (void)init;
+  OnInitDialog();  // its answer only chose the focus on the platform; nothing here depends on it
   if (!IsWindow(h)) return false;
   if (visible) ShowWindow(SW_SHOW);
   return IsWindow(h) != FALSE;

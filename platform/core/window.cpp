@@ -77,7 +77,7 @@ CWnd::~CWnd() {
     if (WindowRecord* rec = FindRecord(m_hWnd)) rec->wnd = nullptr;
     HWND h = m_hWnd;
     m_hWnd = nullptr;
-    DestroyOrphan(h);
+    DestroyWindowHandle(h);
   }
 }
 

@@ -23,7 +23,6 @@ void EnsureSurface(WindowRecord& rec);
 
 namespace platform {
 bool DestroyWindowHandle(HWND hwnd);
-inline bool DestroyOrphan(HWND hwnd) { return DestroyWindowHandle(hwnd); }
 void SetForegroundHandle(HWND hwnd);
 HWND SetFocusHandle(HWND hwnd);
 HWND SetCaptureHandle(HWND hwnd);

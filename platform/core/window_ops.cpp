@@ -13,7 +13,6 @@ namespace {
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
 HWND g_foreground = nullptr;
-int g_cursor = IDC_ARROW;
 
 constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
@@ -124,11 +123,8 @@ HWND GetFocus() { return g_focus; }
 int LoadCursor(int idc) { return idc; }
 
 void SetCursor(int cursor) {
-  g_cursor = cursor;
   if (HasBackend()) GetBackend().SetCursor(cursor);
 }
-
-int GetCurrentCursor() { return g_cursor; }
 
 BOOL GetCursorPos(POINT* p) {
   if (!p || !HasBackend()) return FALSE;
@@ -210,9 +206,7 @@ void NotifyMoved(HWND hwnd, const RECT& screenRect) {
   if (!rec || rec->destroying || rec->parent) return;
   if (rec->rect == screenRect) return;
   ApplyRect(*rec, screenRect, rec->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, false);
-  if ((rec = FindRecord(hwnd)) && rec->rect.Width() != 0) {
-    CWnd::FromHandle(hwnd) ? CWnd::FromHandle(hwnd)->InvalidateRect(nullptr, FALSE) : void();
-  }
+  if (CWnd* wnd = CWnd::FromHandle(hwnd)) wnd->InvalidateRect(nullptr, FALSE);
 }
 
 void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized) {

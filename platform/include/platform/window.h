@@ -139,7 +139,6 @@ void PostQuitMessage(int code);
 // Cursors, pointer, keyboard and screen.
 int LoadCursor(int idc);  // returns the cursor id itself
 void SetCursor(int cursor);
-int GetCurrentCursor();
 BOOL GetCursorPos(POINT* p);
 short GetKeyState(int vk);
 int GetSystemMetrics(int index);
