@@ -202,10 +202,16 @@ TEST_F(GtkDesktop, LayeredWindowTakesClicksOnlyWhereAlphaIsAboveZero) {
   ASSERT_TRUE(UpdateLayeredWindow(layered.m_hWnd, {300, 200}, {200, 100}, picture));
   layered.ShowWindow(SW_SHOW);
   ASSERT_TRUE(PumpUntil([&] { return Mapped(layered.m_hWnd); }));
-  PumpFor(400);
-
-  // With a compositing manager (before any click: openbox raises the window clicked on) the transparent part shows what lies below.
+  // With a compositing manager (before any click: openbox raises the window clicked on) the
+  // transparent part shows what lies below. The compositor draws when it gets to it: on a busy
+  // machine that takes a while, so look again until the picture settles.
   auto shot = Screenshot(TempPath("layered.png"));
+  for (int tries = 0; tries < 30 && shot &&
+                      ((shot->Pixel(350, 250) & 0xFFFFFF) != 0xFF0000u || (shot->Pixel(480, 250) & 0xFFFFFF) != 0x00FF00u);
+       ++tries) {
+    PumpFor(100);
+    shot = Screenshot(TempPath("layered.png"));
+  }
   ASSERT_TRUE(shot);
   EXPECT_EQ(shot->Pixel(350, 250) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(shot->Pixel(480, 250) & 0xFFFFFF, 0x00FF00u);
