@@ -1,5 +1,7 @@
 #include "zip_entry_rules.h"
 
+#include <algorithm>
+
 namespace installer {
 namespace {
 
@@ -14,6 +16,9 @@ bool DropThroughFirst(std::wstring& name, const wchar_t* marker) {
 bool IsDosStyleHost(std::uint32_t v) {
   return v <= 255 || (v >= 1792 && v <= 2047) || (v >= 2816 && v <= 3071) || (v >= 3584 && v <= 3839);
 }
+
+// C0 controls, DEL and the C1 controls (which some terminals also take as escape sequences).
+bool IsControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
 
 constexpr std::uint32_t kTypeMask = 0170000;
 constexpr std::uint32_t kTypeLink = 0120000;
@@ -40,7 +45,7 @@ std::wstring ApplyNameRules(std::wstring name) {
 
 std::optional<SafeName> MakeSafeName(const std::wstring& decoded) {
   if (decoded.empty() || decoded.size() > kMaxEntryNameChars) return std::nullopt;
-  if (decoded.find(L'\0') != std::wstring::npos) return std::nullopt;
+  if (std::any_of(decoded.begin(), decoded.end(), IsControl)) return std::nullopt;
   std::wstring name = ApplyNameRules(decoded);
   std::vector<std::wstring> parts;
   std::wstring cur;

@@ -16,8 +16,10 @@ constexpr std::size_t kMaxEntryNameChars = 260;
 std::wstring ApplyNameRules(std::wstring name);
 
 // The name as path components below the target folder. Nothing when the name cannot be written
-// safely: empty, longer than kMaxEntryNameChars, holding a NUL, or still climbing out of the
-// target ("..") after the rules. "." components and doubled separators are dropped.
+// safely: empty, longer than kMaxEntryNameChars, holding a control character (U+0000 to U+001F,
+// DEL, U+0080 to U+009F: a tab, a line break or a terminal escape in a file name), or still
+// climbing out of the target ("..") after the rules. "." components and doubled separators are
+// dropped.
 struct SafeName {
   std::vector<std::wstring> folders;  // folder levels, from the top
   std::wstring file;                  // last component; empty when the name ends in a separator

@@ -186,6 +186,21 @@ TEST_F(Extract, HostileNamesAndEntriesNeverLeaveTheTarget) {
   EXPECT_FALSE(fs::exists(tmp_.path().parent_path() / "evil"));
 }
 
+TEST_F(Extract, NamesWithControlCharactersAreNotWritten) {
+  ExtractCounts counts;
+  ASSERT_EQ(Run({{.name = "a\tb.txt", .data = "x"},
+                 {.name = "new\nline.txt", .data = "x"},
+                 {.name = "\x1b[2J.txt", .data = "x"},
+                 {.name = "dir\x7f/f.txt", .data = "x"},
+                 {.name = "c1\xc2\x9b" "1m.txt", .data = "x"},  // U+009B in UTF-8
+                 {.name = "ok.txt", .data = "ok"}},
+                &counts),
+            1);
+  EXPECT_EQ(counts.refused, 5);
+  EXPECT_EQ(counts.written, 1);
+  EXPECT_EQ(Tree(), (std::set<std::string>{".", "ok.txt"}));
+}
+
 TEST_F(Extract, ExistingSymbolicLinkFoldersAreNotFollowed) {
   fs::create_directories(Target());
   fs::create_directory(tmp_.path() / "outside");

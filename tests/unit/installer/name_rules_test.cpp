@@ -74,6 +74,38 @@ TEST(EntryName, UnsafeNamesAreRefused) {
   EXPECT_TRUE(MakeSafeName(std::wstring(260, L'n')));
 }
 
+TEST(EntryName, ControlCharactersAreRefusedAnywhereInTheName) {
+  struct Case {
+    std::wstring name;
+    bool safe;
+  };
+  const Case cases[] = {
+      {L"tab\there.txt", false},
+      {L"line\nbreak.txt", false},
+      {L"carriage\rreturn.txt", false},
+      {L"\x1b[31mred.txt", false},           // terminal escape sequence
+      {L"\x1b]0;title\x07.txt", false},      // window-title sequence ended by BEL
+      {L"bell\x07", false},
+      {L"\x01start", false},
+      {L"end\x1f", false},
+      {L"del\x7f.txt", false},
+      {L"c1\x9b" L"31m.txt", false},          // single-character CSI
+      {L"c1\x80" L"x.txt", false},
+      {L"c1\x9f" L"x.txt", false},
+      {L"dir\twith/file.txt", false},         // in a folder level
+      {L"dir/sub\n/file.txt", false},
+      {L"dir/\x1b" L"c/", false},             // a folder entry
+      {L"C:\\\x1b" L"x.txt", false},        // still there after the rules
+      {L"x\\..\\\t.txt", false},
+      {L"plain name.txt", true},              // a blank is no control
+      {L"tilde~and!.txt", true},
+      {L"nbsp\xa0.txt", true},                // first character after the C1 block
+      {L"inverted\xa1.txt", true},
+      {L"用户/文件.txt", true},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(MakeSafeName(cases[i].name).has_value(), cases[i].safe) << "case " << i;
+}
+
 TEST(EntryAttributes, DependOnHost) {
   struct Case {
     std::uint32_t version, external, attributes;
