@@ -6,6 +6,16 @@
 #include "platform/shelllink.h"
 
 namespace installer {
+namespace {
+
+std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
+
+}  // namespace
+
+std::wstring MenuCategoriesFor(const std::wstring& target) {
+  if (FileName(target) == kUninstallerFile) return L"Settings;PackageManager;";
+  return L"Game;";
+}
 
 std::wstring ClientLinkFile() { return std::wstring(kGameName) + platform::kShellLinkExtension; }
 std::wstring UninstallerLinkFile() { return L"卸载" + std::wstring(kGameName) + platform::kShellLinkExtension; }
@@ -17,6 +27,7 @@ void PinToTaskbar(const std::wstring& installFolder, const std::wstring& iconPat
   l.target = target;
   l.workingDirectory = target.substr(0, target.find_last_of(L'/'));
   l.iconPath = iconPath;
+  l.categories = MenuCategoriesFor(target);
   platform::SaveShellLink(link, l);
   platform::PinToTaskbar(link);
   records.Add(ClientLinkFile(), kRecordPinnedLink);
@@ -27,6 +38,7 @@ int CreateShortcut(const std::wstring& target, const std::wstring& linkFile, boo
   platform::ShellLink link;
   link.target = target;
   link.iconPath = iconPath;
+  link.categories = MenuCategoriesFor(target);
 
   std::wstring startMenu = platform::GetStartMenuFolder();
   std::wstring outer = startMenu + L"/程序/" + kGameName;

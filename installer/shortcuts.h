@@ -16,6 +16,10 @@ void PinToTaskbar(const std::wstring& installFolder, const std::wstring& iconPat
 int CreateShortcut(const std::wstring& target, const std::wstring& linkFile, bool onDesktop,
                    const std::wstring& iconPath, UninstallRecordList& records);
 
+// The menu sections a shortcut to `target` is filed under: the client among the games, the
+// uninstaller among the tools that add and remove programs.
+std::wstring MenuCategoriesFor(const std::wstring& target);
+
 // The shortcut file names: "Duskmere" and "卸载Duskmere" with the platform's link extension.
 std::wstring ClientLinkFile();
 std::wstring UninstallerLinkFile();

@@ -46,6 +46,7 @@ std::string DesktopEntryText(const std::wstring& name, const ShellLink& link) {
   text += "Exec=" + exec + "\n";
   if (!dir.empty()) text += "Path=" + EscapeDesktopString(WideToUtf8(dir)) + "\n";
   if (!link.iconPath.empty()) text += "Icon=" + EscapeDesktopString(WideToUtf8(link.iconPath)) + "\n";
+  if (!link.categories.empty()) text += "Categories=" + EscapeDesktopString(WideToUtf8(link.categories)) + "\n";
   text += "Terminal=false\nStartupNotify=true\n";
   return text;
 }

@@ -10,6 +10,9 @@ struct ShellLink {
   std::wstring workingDirectory;  // empty: the program's folder
   std::wstring arguments;         // split like a command line
   std::wstring iconPath;          // an image file; empty: none
+  // The menu sections the desktop files the shortcut under, each followed by ";" ("Game;").
+  // Empty: none. Ignored where the start menu is only folders.
+  std::wstring categories;
 };
 
 // The file-name extension shortcuts carry here (".desktop").

@@ -173,6 +173,16 @@ TEST(DesktopEntry, StartsTheTargetInItsFolderWithItsIcon) {
             "Terminal=false\nStartupNotify=true\n");
 }
 
+TEST(DesktopEntry, CategoriesAreWrittenWhenGiven) {
+  platform::ShellLink link;
+  link.target = L"/home/p/app.exe";
+  link.categories = L"Game;";
+  std::string text = platform::DesktopEntryText(L"App", link);
+  EXPECT_NE(text.find("\nCategories=Game;\n"), std::string::npos) << text;
+  link.categories.clear();
+  EXPECT_EQ(platform::DesktopEntryText(L"App", link).find("Categories="), std::string::npos);
+}
+
 TEST(Processes, CommandLineSplitting) {
   using V = std::vector<std::wstring>;
   EXPECT_EQ(platform::SplitCommandLine(L""), V{});
