@@ -43,7 +43,10 @@ CGameInstallApp::CGameInstallApp(InstallServices services) : services_(std::move
 platform::BOOL CGameInstallApp::InitInstance() {
   // Without a per-user data folder there is no place of ours to install to.
   std::wstring appData = platform::GetAppDataFolder();
-  if (appData.empty()) return platform::TRUE;
+  if (appData.empty()) {
+    Fail(L"no per-user data folder: nothing installed");
+    return platform::TRUE;
+  }
   std::wstring root = appData + L"/" + kInstallRootName;
   // A fresh account may not have the data folder itself yet.
   if (!platform::PathExists(root)) platform::CreateDirectories(root);
@@ -55,8 +58,17 @@ platform::BOOL CGameInstallApp::InitInstance() {
   const bool firstInstall = !platform::PathExists(clientPath);
 
   const std::wstring payloadPath = installFolder_ + kPayloadFile;
-  WritePayloadFile(payloadPath);
-  ExtractPayload(installFolder_, payloadPath);
+  if (std::wstring problem = WritePayloadFile(payloadPath); !problem.empty()) {
+    Fail(problem);
+  } else {
+    ExtractCounts counts;
+    if (!ExtractPayload(installFolder_, payloadPath, {}, &counts)) {
+      Fail(L"cannot open the payload archive " + payloadPath);
+    } else if (counts.failed || counts.refused) {
+      Fail(L"cannot extract the payload: " + std::to_wstring(counts.failed + counts.refused) +
+           L" of its entries were not written to " + installFolder_);
+    }
+  }
   platform::DeleteFile(payloadPath);
   const std::wstring iconPath = WriteIcon();
 
@@ -89,10 +101,15 @@ platform::BOOL CGameInstallApp::InitInstance() {
   return platform::TRUE;
 }
 
-void CGameInstallApp::WritePayloadFile(const std::wstring& path) {
+std::wstring CGameInstallApp::WritePayloadFile(const std::wstring& path) {
   auto payload = platform::FindResource(kPayloadId, kPayloadType);
-  if (!payload) return;
-  platform::WriteFileAtomically(path, *payload, 0600);
+  if (!payload) return L"the program carries no payload";
+  if (!platform::WriteFileAtomically(path, *payload, 0600)) return L"cannot write the payload to " + path;
+  return {};
+}
+
+void CGameInstallApp::Fail(const std::wstring& reason) {
+  if (failure_.empty()) failure_ = reason;
 }
 
 std::wstring CGameInstallApp::WriteIcon() {

@@ -27,20 +27,27 @@ class CGameInstallApp {
  public:
   explicit CGameInstallApp(InstallServices services);
 
-  // The whole installation; always returns TRUE.
+  // The whole installation; always returns TRUE. A step that fails does not stop the later ones.
   platform::BOOL InitInstance();
+
+  // Why the installation is incomplete: empty when the payload was written and extracted
+  // whole, else one line naming what failed (the first failure of the run).
+  const std::wstring& failure() const { return failure_; }
 
   const std::wstring& installFolder() const { return installFolder_; }
   const std::vector<__UNISTINFO>& records() const { return records_.records(); }
 
  private:
-  void WritePayloadFile(const std::wstring& path);
+  // Empty when the payload file was written, else why not.
+  std::wstring WritePayloadFile(const std::wstring& path);
+  void Fail(const std::wstring& reason);
   std::wstring WriteIcon();
   void WriteSettings(const std::wstring& settingsPath, const std::wstring& installerName);
 
   InstallServices services_;
   UninstallRecordList records_;
   std::wstring installFolder_;
+  std::wstring failure_;
 };
 
 }  // namespace installer

@@ -1,6 +1,9 @@
 // DkmrSetup: installs the client for the current user, without any user interface.
+#include <cstdio>
+
 #include "common/usage_report.h"
 #include "install_app.h"
+#include "platform/text.h"
 
 int main() {
   installer::InstallServices services;
@@ -10,5 +13,14 @@ int main() {
   services.homePage = DKMR_HOME_PAGE;
   installer::CGameInstallApp app(std::move(services));
   app.InitInstance();
+  if (!app.failure().empty()) {
+    // One line for whoever ran it, whatever the paths in it hold.
+    std::wstring reason = app.failure();
+    for (wchar_t& c : reason) {
+      if (c < 0x20 || c == 0x7F) c = L'?';
+    }
+    std::fprintf(stderr, "DkmrSetup: %s\n", platform::WideToUtf8(reason).c_str());
+    return 1;
+  }
   return 0;
 }
