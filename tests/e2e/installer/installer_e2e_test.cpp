@@ -1,6 +1,7 @@
 // The installer binary run into a temporary home: files, settings, shortcuts, registry store,
 // manifest, usage reports at the stand-in log service, the client started once; then the
 // installed uninstaller.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -111,9 +112,12 @@ class InstallerE2E : public ::testing::Test {
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
+    const std::string errors = (root_ / "stderr.txt").string();
     pid_t pid = ::fork();
     if (pid == 0) {
       ::chdir(root_.c_str());
+      int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd >= 0) ::dup2(fd, 2);
       ::execle(program.c_str(), program.filename().c_str(), static_cast<char*>(nullptr), envp.data());
       ::_exit(127);
     }
@@ -121,6 +125,8 @@ class InstallerE2E : public ::testing::Test {
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
+  // What the last program run wrote to its standard error.
+  std::string Errors() const { return Read(root_ / "stderr.txt"); }
 
   std::vector<std::string> StartLines() const {
     std::vector<std::string> lines;
@@ -183,12 +189,14 @@ const char* const kPayload[] = {"Zorvikdkmr.exe", "svcchat.dll", "svcutil.dll", 
 TEST_F(InstallerE2E, InstallUpdateWhileRunningThenUninstall) {
   // Things of the user's own that must survive everything.
   fs::create_directories(home_ / ".local/share/applications");
+  fs::create_directories(home_ / ".cache/other-program");
   std::ofstream(home_ / "Desktop/keep.txt") << "mine";
   std::ofstream(home_ / ".local/share/applications/other.desktop") << "[Desktop Entry]\n";
   const std::set<std::string> before = HomeTree();
 
   // First installation.
   ASSERT_EQ(Run(DKMR_SETUP_STANDIN, "abc_123.exe"), 0);
+  EXPECT_EQ(Errors(), "");
   for (const char* f : kPayload) EXPECT_TRUE(fs::is_regular_file(Folder() / f)) << f;
   EXPECT_TRUE((fs::status(Folder() / "Zorvikdkmr.exe").permissions() & fs::perms::owner_exec) != fs::perms::none);
   EXPECT_TRUE((fs::status(Folder() / "unists.exe").permissions() & fs::perms::owner_exec) != fs::perms::none);
@@ -209,6 +217,11 @@ TEST_F(InstallerE2E, InstallUpdateWhileRunningThenUninstall) {
     EXPECT_TRUE(fs::is_regular_file(Folder() / "Duskmere.png"));
   }
   EXPECT_FALSE(fs::exists(home_ / "Desktop/卸载Duskmere.desktop"));
+  // Menus file the game among the games and its uninstaller among the tools that remove programs.
+  for (const fs::path& link : {desktopLink, menu / "Duskmere.desktop"}) {
+    EXPECT_NE(Read(link).find("\nCategories=Game;\n"), std::string::npos) << link;
+  }
+  EXPECT_NE(Read(menu / "卸载Duskmere.desktop").find("\nCategories=Settings;PackageManager;\n"), std::string::npos);
   EXPECT_EQ(RegistryValue(L"DisplayName"), L"Duskmere");
   EXPECT_EQ(RegistryValue(L"UninstallString"), (Folder() / "unists.exe").wstring());
   EXPECT_EQ(RegistryValue(L"PRODUCT_Version"), L"1.1.5.1");
@@ -260,6 +273,15 @@ TEST_F(InstallerE2E, InstallUpdateWhileRunningThenUninstall) {
   };
   for (int pid : ours()) ::kill(pid, SIGKILL);
   for (int i = 0; i < 250 && !ours().empty(); ++i) std::this_thread::sleep_for(20ms);
+  // What the client's browser engine keeps for the player, with links to the player's own file.
+  const fs::path data = home_ / ".local/share/Zorvikdkmr.exe", cache = home_ / ".cache/Zorvikdkmr.exe";
+  fs::create_directories(data / "webkit");
+  fs::create_directories(cache / "webkit/WebKitCache");
+  fs::create_directories(cache / "webext-00112233445566ff");
+  std::ofstream(data / "webkit/cookies.sqlite") << "login";
+  std::ofstream(cache / "webext-00112233445566ff/libdkmrwebext.so") << "module";
+  fs::create_symlink(home_ / "Desktop/keep.txt", data / "webkit/linked");
+  fs::create_directory_symlink(home_ / "Desktop", cache / "webkit/WebKitCache/linked");
   EXPECT_EQ(RunProgram(Folder() / "unists.exe"), 0);
   std::set<std::string> after = HomeTree();
   std::set<std::string> expected = before;
@@ -269,6 +291,40 @@ TEST_F(InstallerE2E, InstallUpdateWhileRunningThenUninstall) {
   EXPECT_EQ(after, expected);
   EXPECT_EQ(Read(home_ / "Desktop/keep.txt"), "mine");
   EXPECT_EQ(RegistryValue(L"DisplayName"), L"");
+}
+
+TEST_F(InstallerE2E, PayloadThatCannotBeWrittenEndsWithAReason) {
+  // A file where the install folder belongs: nothing can be written into it, whoever runs.
+  fs::create_directories(Folder().parent_path());
+  std::ofstream(Folder()) << "in the way";
+  EXPECT_EQ(Run(DKMR_SETUP_STANDIN, "abc_123.exe"), 1);
+  EXPECT_EQ(Errors(), "DkmrSetup: cannot write the payload to " + (Folder() / "AllExe.zip").string() + "\n");
+  // The run still goes to its end and reports as always.
+  EXPECT_EQ(Events(0, "abc"), (std::vector<std::string>{"1", "2", "3"}));
+}
+
+TEST_F(InstallerE2E, DamagedPayloadEndsWithAReason) {
+  // The installer with the client program's deflated data damaged inside its payload.
+  std::string program = Read(DKMR_SETUP_STANDIN);
+  const std::string header = std::string("PK\x03\x04", 4);
+  std::size_t at = program.find(header);
+  for (; at != std::string::npos; at = program.find(header, at + 1)) {
+    if (program.compare(at + 30, 14, "Zorvikdkmr.exe") == 0) break;
+  }
+  ASSERT_NE(at, std::string::npos);
+  auto u16 = [&](std::size_t p) { return static_cast<unsigned char>(program[p]) | (static_cast<unsigned char>(program[p + 1]) << 8); };
+  const std::size_t data = at + 30 + u16(at + 26) + u16(at + 28);
+  for (std::size_t i = data + 64; i < data + 96; ++i) program[i] = static_cast<char>(~program[i]);
+  const fs::path damaged = root_ / "abc_123.exe";
+  std::ofstream(damaged, std::ios::binary) << program;
+  fs::permissions(damaged, fs::perms::owner_all);
+
+  EXPECT_EQ(RunProgram(damaged), 1);
+  EXPECT_EQ(Errors(), "DkmrSetup: cannot extract the payload: 1 of its entries were not written to " +
+                          Folder().string() + "/\n");
+  EXPECT_FALSE(fs::exists(Folder() / "Zorvikdkmr.exe"));
+  EXPECT_TRUE(fs::exists(Folder() / "unists.exe"));
+  EXPECT_EQ(Events(0, "abc"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 TEST_F(InstallerE2E, TheRealInstallerInstallsItsPayload) {

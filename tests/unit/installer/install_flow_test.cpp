@@ -1,6 +1,11 @@
 // The installer's run, into a temporary home, with the reports and the client start observed.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <unzip.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -9,6 +14,8 @@
 #include "platform/osversion.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
+#include "platform/resource.h"
+#include "platform/text.h"
 #include "temp_dir.h"
 #include "zip_builder.h"
 
@@ -84,6 +91,7 @@ void ExpectRecords(const std::vector<__UNISTINFO>& actual, const std::vector<__U
 
 TEST_F(InstallFlow, FirstInstallation) {
   auto app = Run(L"abc_123.exe", false);
+  EXPECT_EQ(app.failure(), L"");
   EXPECT_EQ(app.installFolder(), Folder());
   for (const char* f : {"Zorvikdkmr.exe", "svcchat.dll", "svcutil.dll", "libcurl.dll", "log4cplus.dll", "unists.exe"}) {
     EXPECT_TRUE(fs::is_regular_file(fs::path(Folder()) / f)) << f;
@@ -128,6 +136,14 @@ TEST_F(InstallFlow, FirstInstallation) {
   std::string desktop = testzip::ReadFile(home_.str() + "/Desktop/Duskmere.desktop");
   EXPECT_NE(desktop.find("Exec=\"" + fs::path(Folder()).string() + "Zorvikdkmr.exe\"\n"), std::string::npos) << desktop;
   EXPECT_FALSE(fs::exists(home_.path() / "Desktop" / "卸载Duskmere.desktop"));  // the uninstaller is in the menu only
+
+  // Menus file the game among the games, its uninstaller among the tools that remove programs.
+  const std::string menu = home_.str() + "/.local/share/applications/程序/Duskmere/Duskmere/";
+  for (const std::string& game : {home_.str() + "/Desktop/Duskmere.desktop", menu + "Duskmere.desktop"}) {
+    EXPECT_NE(testzip::ReadFile(game).find("\nCategories=Game;\n"), std::string::npos) << game;
+  }
+  EXPECT_NE(testzip::ReadFile(menu + "卸载Duskmere.desktop").find("\nCategories=Settings;PackageManager;\n"),
+            std::string::npos);
 }
 
 TEST_F(InstallFlow, UpdateWithTheClientRunning) {
@@ -166,6 +182,52 @@ TEST_F(InstallFlow, OtherVersionsHaveNoPin) {
     auto app = Run(L"_.exe", false);
     ExpectRecords(app.records(), ExpectedRecords(H(), false, L""));  // empty user id: no type-8 record
   }
+}
+
+// The largest unpacked size of the entries of a zip archive held in memory.
+std::uint64_t LargestEntry(std::span<const std::uint8_t> zip, const std::string& scratch) {
+  testzip::WriteFile(scratch, std::string(zip.begin(), zip.end()));
+  unzFile z = unzOpen64(scratch.c_str());
+  std::uint64_t largest = 0;
+  for (int r = z ? unzGoToFirstFile(z) : UNZ_EOF; r == UNZ_OK; r = unzGoToNextFile(z)) {
+    unz_file_info64 info;
+    if (unzGetCurrentFileInfo64(z, &info, nullptr, 0, nullptr, 0, nullptr, 0) == UNZ_OK) {
+      largest = std::max<std::uint64_t>(largest, info.uncompressed_size);
+    }
+  }
+  if (z) unzClose(z);
+  return largest;
+}
+
+TEST_F(InstallFlow, PayloadThatCannotBeWrittenIsReportedAndTheReportsStillGo) {
+  // A file where the install folder belongs: nothing can be written into it, whoever runs.
+  const fs::path folder = fs::path(Folder()).parent_path();
+  fs::create_directories(folder.parent_path());
+  testzip::WriteFile(folder.string(), "in the way");
+  auto app = Run(L"abc_123.exe", false);
+  EXPECT_EQ(platform::WideToUtf8(app.failure()), "cannot write the payload to " + fs::path(Folder()).string() + "AllExe.zip");
+  EXPECT_EQ(seen_.events, (std::vector<std::wstring>{L"1", L"2", L"3"}));
+}
+
+TEST_F(InstallFlow, PayloadThatCannotBeExtractedIsReportedAndTheReportsStillGo) {
+  // A disk that takes the payload file but not the larger client program unpacked from it.
+  auto payload = platform::FindResource(129, L"ALLNEED");
+  ASSERT_TRUE(payload);
+  ASSERT_GT(LargestEntry(*payload, home_.str() + "/scratch.zip"), payload->size());
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit small = old;
+  small.rlim_cur = payload->size();
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  auto app = Run(L"abc_123.exe", false);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  std::signal(SIGXFSZ, oldHandler);
+
+  EXPECT_EQ(platform::WideToUtf8(app.failure()).rfind("cannot extract the payload: ", 0), 0u)
+      << platform::WideToUtf8(app.failure());
+  EXPECT_FALSE(fs::exists(fs::path(Folder()) / "Zorvikdkmr.exe"));
+  EXPECT_EQ(seen_.events, (std::vector<std::wstring>{L"1", L"2", L"3"}));
 }
 
 }  // namespace
