@@ -32,7 +32,7 @@ std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool quiet = false;
+  [[maybe_unused]] bool quiet = false;  // only a desktop build has dialogs to leave out
   std::wstring manifest;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--quiet") == 0) {

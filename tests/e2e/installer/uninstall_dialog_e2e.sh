@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The uninstaller started on a desktop: the real installer installs into a temporary home and
-# starts the real client; the uninstaller then refuses in a message box while the client runs,
-# asks before removing anything (Escape keeps everything), and after OK shows the outcome in a
-# message box, with the client's browser data gone.
+# starts the real client; the uninstaller then refuses in a message box while the client runs
+# (with --quiet on the terminal only), asks before removing anything (Escape keeps everything),
+# and after OK shows the outcome in a message box, with the client's browser data gone.
 #   uninstall_dialog_e2e.sh SETUP_BINARY [SHOT_DIR]
 set -euo pipefail
 setup=$1
@@ -10,8 +10,10 @@ shots=${2:-$(mktemp -d)}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 
-# The installer and the uninstaller look for a client anywhere on the machine.
-if pgrep -x Zorvikdkmr.exe >/dev/null; then
+# The installer and the uninstaller look for a client anywhere on the machine (ended ones that
+# wait to be reaped do not count).
+other_client() { ps -eo stat=,comm= | awk '$1 !~ /^Z/ && $2 == "Zorvikdkmr.exe" { found = 1 } END { exit !found }'; }
+if other_client; then
   echo "a client already runs on this machine: skipped"
   exit 77
 fi
@@ -52,7 +54,7 @@ cp "$setup" "$work/abc_123.exe"
 (cd "$work" && ./abc_123.exe) || fail "installer ended with $?"
 if ! desktop_wait_window '^ZorvikDuskmere$' 30 >/dev/null; then
   # A client of another test started meanwhile: the installer rightly started none.
-  [ -z "$(client_pids)" ] && pgrep -x Zorvikdkmr.exe >/dev/null && { echo "another client runs: skipped"; exit 77; }
+  [ -z "$(client_pids)" ] && other_client && { echo "another client runs: skipped"; exit 77; }
   fail "the installed client did not appear"
 fi
 # The client's browser engine makes its folders as it starts.
@@ -62,6 +64,12 @@ compgen -G "$cache/webext-*" >/dev/null || fail "no extension folder in $cache"
 # A link from the browser data to the player's own file must not take the file with it.
 mkdir -p "$data/webkit"
 ln -s "$HOME/mine/keep.txt" "$data/webkit/linked"
+
+# 0. Scripted runs on the same desktop ask nothing: --quiet answers on the terminal alone (a
+# message box would hold it until the timeout).
+status=0; timeout 20 "$folder/unists.exe" --quiet </dev/null >"$work/unists.out" 2>&1 || status=$?
+[ "$status" = 2 ] || fail "--quiet run ended with $status while the client runs"
+grep -q "正在运行" "$work/unists.out" || fail "no refusal text from the --quiet run"
 
 # 1. While the client runs: a refusal in a message box, nothing removed.
 "$folder/unists.exe" </dev/null >"$work/unists.out" 2>&1 &
