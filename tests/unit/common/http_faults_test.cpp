@@ -44,10 +44,11 @@ Outcome Fetch(const FaultServer& server, const CHttpClient::Options& options) {
   return o;
 }
 
-// Sends `bytes` one at a time, `ms` apart, for at most `seconds`; then closes.
-FaultServer::Script Trickle(std::string bytes, int ms) {
-  return [bytes, ms](FaultServer::Connection& c) {
-    for (char b : bytes) {
+// Sends the head at once, then the body one byte at a time, `ms` apart; then closes.
+FaultServer::Script Trickle(std::string body, int ms) {
+  return [body, ms](FaultServer::Connection& c) {
+    if (!c.Send(kHead)) return;
+    for (char b : body) {
       if (!c.Send(std::string_view(&b, 1)) || !c.Pause(ms)) return;
     }
   };
@@ -65,8 +66,9 @@ TEST(HttpFaults, HostilePacingEndsWithinTheLimits) {
   slowRate.lowSpeedBytesPerSecond = 100;
   slowRate.lowSpeedTimeMs = 500;
   const Case cases[] = {
-      // A whole answer trickled byte by byte: never idle, so only the overall deadline ends it.
-      {"trickle", Trickle(kHead + std::string(400, 'x'), 20), Limits(), 2.5},
+      // A body trickled byte by byte (8 s in all): never idle, so only the overall deadline
+      // ends it.
+      {"trickle", Trickle(std::string(400, 'x'), 20), Limits(), 2.5},
       // A header line every 200 ms, the head never ends.
       {"header line every 200 ms",
        [](FaultServer::Connection& c) {
@@ -77,7 +79,7 @@ TEST(HttpFaults, HostilePacingEndsWithinTheLimits) {
        },
        Limits(), 2.5},
       // A byte every 50 ms (20 bytes/s) under a low-speed limit of 100 bytes/s over 0.5 s.
-      {"below the low-speed limit", Trickle(kHead + std::string(400, 'x'), 50), slowRate, 1.5},
+      {"below the low-speed limit", Trickle(std::string(400, 'x'), 50), slowRate, 1.5},
       // Nothing at all after the request.
       {"silent", [](FaultServer::Connection& c) { c.Pause(8000); }, Limits(), 1.2},
   };
