@@ -1,7 +1,5 @@
 #include "common/http_client.h"
 
-#include <cstring>
-
 #include "common/url_parts.h"
 #include "platform/text.h"
 
@@ -17,8 +15,6 @@ const wchar_t* const kHeaders[] = {
     L"Content-Type: application/x-www-form-urlencoded",
 };
 
-constexpr DWORD kReadChunk = 1024;
-
 }  // namespace
 
 CHttpClient::CHttpClient() : CHttpClient(Options{}) {}
@@ -30,10 +26,20 @@ CHttpClient::CHttpClient(const Options& options) {
     DWORD ms = options.connectTimeoutMs;
     InternetSetOption(m_session, INTERNET_OPTION_CONNECT_TIMEOUT, &ms, sizeof ms);
   }
+  auto set = [this](DWORD option, unsigned value) {
+    DWORD v = value;
+    InternetSetOption(m_session, option, &v, sizeof v);
+  };
   if (options.receiveTimeoutMs) {
-    DWORD ms = options.receiveTimeoutMs;
-    InternetSetOption(m_session, INTERNET_OPTION_SEND_TIMEOUT, &ms, sizeof ms);
-    InternetSetOption(m_session, INTERNET_OPTION_RECEIVE_TIMEOUT, &ms, sizeof ms);
+    set(INTERNET_OPTION_SEND_TIMEOUT, options.receiveTimeoutMs);
+    set(INTERNET_OPTION_RECEIVE_TIMEOUT, options.receiveTimeoutMs);
+  }
+  if (options.requestTimeoutMs) set(INTERNET_OPTION_REQUEST_TIMEOUT, options.requestTimeoutMs);
+  if (options.lowSpeedBytesPerSecond) set(INTERNET_OPTION_LOW_SPEED_LIMIT, options.lowSpeedBytesPerSecond);
+  if (options.lowSpeedTimeMs) set(INTERNET_OPTION_LOW_SPEED_TIME, options.lowSpeedTimeMs);
+  if (options.cancel) {
+    const std::atomic<bool>* flag = options.cancel;
+    InternetSetOption(m_session, INTERNET_OPTION_CANCEL_FLAG, &flag, sizeof flag);
   }
   if (!options.trustedCaFile.empty()) {
     InternetSetOption(m_session, INTERNET_OPTION_TRUSTED_CA_FILE, options.trustedCaFile.c_str(),
@@ -92,21 +98,18 @@ int CHttpClient::FetchText(const std::wstring& url, std::wstring& text) {
 
   // The body is read 1024 bytes at a time; a zero byte ends the piece it is in, later pieces
   // are still kept.
-  std::string body;
-  unsigned char chunk[kReadChunk + 1] = {};
+  HttpAnswerText answer;
+  unsigned char chunk[HttpAnswerText::kReadChunk];
   for (;;) {
     DWORD n = 0;
-    if (!InternetReadFile(m_request, chunk, kReadChunk, &n)) return failed();
+    if (!InternetReadFile(m_request, chunk, HttpAnswerText::kReadChunk, &n)) return failed();
     if (n == 0) break;
-    chunk[n] = 0;
-    const std::size_t len = std::strlen(reinterpret_cast<const char*>(chunk));
-    if (body.size() + len > kMaxBodyBytes) {
+    if (!answer.AddRead(chunk, n)) {
       CloseRequest();
       return kFailed;
     }
-    body.append(reinterpret_cast<const char*>(chunk), len);
-    std::memset(chunk, 0, sizeof chunk);
   }
+  const std::string& body = answer.bytes();
   text = Utf8ToWide(body);
   CloseRequest();
   return kOk;

@@ -1,22 +1,10 @@
 #include "common/usage_report.h"
 
-#include <cstdlib>
 #include <ctime>
 
-#include "common/http_client.h"
+#include "common/log_site.h"
 #include "common/machine_id.h"
 #include "common/usage_record.h"
-#include "platform/text.h"
-
-#ifndef DKMR_LOG_SITE_DEFAULT
-#define DKMR_LOG_SITE_DEFAULT "http://127.0.0.1:18080"
-#endif
-
-std::wstring UsageLogHost() {
-  const char* overridden = std::getenv("DKMR_LOG_SITE");
-  if (overridden && *overridden) return platform::Utf8ToWide(overridden);
-  return platform::Utf8ToWide(DKMR_LOG_SITE_DEFAULT);
-}
 
 void SendUsageReport(const std::wstring& userId, const std::wstring& gameCode,
                      const std::wstring& eventCode, const UsageReportEnv& env) {
@@ -30,7 +18,7 @@ void SendUsageReport(const std::wstring& userId, const std::wstring& gameCode,
     env.send(url);
     return;
   }
-  CHttpClient client;
+  CHttpClient client(env.http);
   std::wstring answer;
   client.FetchText(url, answer);
 }

@@ -1,18 +1,22 @@
 // DkmrSetup: installs the client for the current user, without any user interface.
 #include <cstdio>
 
-#include "common/usage_report.h"
+#include "common/usage_report_sender.h"
 #include "install_app.h"
 #include "platform/text.h"
 
 int main() {
+  // Reports go out on a worker while the install goes on; at the end the installer waits for
+  // them at most kInstallerReportGrace, so a dead or trickling log host cannot hold it longer.
+  UsageReportSender reports;
   installer::InstallServices services;
-  services.sendUsageReport = [](const std::wstring& userId, const std::wstring& game, const std::wstring& event) {
-    SendUsageReport(userId, game, event);
+  services.sendUsageReport = [&reports](const std::wstring& userId, const std::wstring& game, const std::wstring& event) {
+    reports.Post(userId, game, event);
   };
   services.homePage = DKMR_HOME_PAGE;
   installer::CGameInstallApp app(std::move(services));
   app.InitInstance();
+  reports.Finish(kInstallerReportGrace);
   if (!app.failure().empty()) {
     // One line for whoever ran it, whatever the paths in it hold.
     std::wstring reason = app.failure();

@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     fs::path home = work / ("home" + std::to_string(r));
     fs::create_directories(home / "Desktop");
     auto t0 = Clock::now();
-    RunWait({DKMR_SETUP}, {"HOME=" + home.string(), "DKMR_LOG_SITE=http://127.0.0.1:1", "DKMR_STANDIN_SECONDS=0", "DISPLAY="});
+    RunWait({DKMR_SETUP}, {"HOME=" + home.string(), "DKMR_STANDIN_SECONDS=0", "DISPLAY="});
     auto t1 = Clock::now();
     RunWait({"unzip", "-q", "-o", DKMR_SETUP_PAYLOAD, "-d", (work / ("payload" + std::to_string(r))).string()});
     auto t2 = Clock::now();

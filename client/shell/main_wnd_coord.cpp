@@ -1,7 +1,7 @@
 // The launcher as the hub: boss key, report timer, the access dialog's showing and placing, and
 // the private messages from the access dialog and the game window.
 #include "boss_key.h"
-#include "common/usage_report.h"
+#include "common/usage_report_sender.h"
 #include "main_wnd.h"
 #include "platform/app.h"
 #include "platform/privilege.h"
@@ -53,7 +53,7 @@ void CMainWnd::OnMove(int x, int y) {
 void CMainWnd::OnTimer(UINT_PTR id) {
   if (id == static_cast<UINT_PTR>(m_nReportTimerId)) {
     KillTimer(id);
-    if (!m_strUserId.empty()) SendUsageReport(m_strUserId, L"dkmr", L"4");
+    if (!m_strUserId.empty()) SendUsageReportInBackground(m_strUserId, L"dkmr", L"4");
   }
   CWnd::OnTimer(id);
 }

@@ -2,21 +2,7 @@
 // The operator's addresses. Hosts are build settings; paths and queries are fixed.
 #include <string>
 
-#ifndef DKMR_OPERATOR_SITE
-#define DKMR_OPERATOR_SITE "http://127.0.0.1:18080"
-#endif
-#ifndef DKMR_OFFICIAL_SITE
-#define DKMR_OFFICIAL_SITE "http://127.0.0.1:18080/home/"
-#endif
-#ifndef DKMR_PAY_SITE
-#define DKMR_PAY_SITE "http://127.0.0.1:18080/pay/"
-#endif
-#ifndef DKMR_MAIN_SITE
-#define DKMR_MAIN_SITE "http://127.0.0.1:18080"
-#endif
-#ifndef DKMR_FORUM_SITE
-#define DKMR_FORUM_SITE "http://127.0.0.1:18080/forum/"
-#endif
+#include "build_settings.h"
 
 #define DKMR_WIDEN2(x) L##x
 #define DKMR_WIDEN(x) DKMR_WIDEN2(x)

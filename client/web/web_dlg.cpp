@@ -1,14 +1,11 @@
 #include "web_dlg.h"
 
+#include "build_settings.h"
 #include "game/web_ctrl_config.h"
 #include "platform/shell.h"
 #include "shell/main_wnd.h"
 #include "web/access_page.h"
 #include "web/open_game.h"
-
-#ifndef DKMR_OPERATOR_SITE
-#define DKMR_OPERATOR_SITE "http://127.0.0.1:18080"
-#endif
 
 using namespace platform;
 

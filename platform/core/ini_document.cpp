@@ -1,6 +1,8 @@
 #include "ini_document.h"
 
+#include <algorithm>
 #include <cwctype>
+#include <limits>
 
 namespace platform {
 namespace {
@@ -109,6 +111,23 @@ void IniDocument::Set(const std::wstring& section, const std::wstring& key, cons
     }
   }
   lines_.insert(lines_.begin() + static_cast<long>(insertAt), kv);
+}
+
+int ParseProfileInt(std::wstring_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && std::iswspace(static_cast<wint_t>(s[i]))) ++i;
+  const bool negative = i < s.size() && s[i] == L'-';
+  if (negative) ++i;
+  // Count in the negative range, which holds INT_MIN, and stop growing at its end.
+  constexpr long long kMin = std::numeric_limits<int>::min();
+  long long n = 0;
+  for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) {
+    n = std::max(kMin, n * 10 - (s[i] - L'0'));
+  }
+  if (negative) return static_cast<int>(n);
+  return n < -static_cast<long long>(std::numeric_limits<int>::max())
+             ? std::numeric_limits<int>::max()
+             : static_cast<int>(-n);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // (comments, order, unknown keys) as it was.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -26,5 +27,11 @@ class IniDocument {
   int FindSection(const std::wstring& section) const;
   std::vector<Line> lines_;
 };
+
+// A profile value read as an integer: leading white space skipped, an optional '-' honoured,
+// decimal digits up to the first other character, no digits gives 0. A number beyond the range
+// of int reads as the nearest end of the range (INT_MAX or INT_MIN), never wrapped into a small
+// number.
+int ParseProfileInt(std::wstring_view text);
 
 }  // namespace platform

@@ -5,8 +5,17 @@
 // next. A request is one easy handle driven through the multi handle by the calling thread: the
 // answer body is pulled in pieces by InternetReadFile, and the transfer pauses while more than
 // kHighWater bytes wait to be read, so memory stays bounded whatever the server sends.
+//
+// Bounded waits: the calling thread drives the transfer in steps of at most kStepMs and checks
+// the request's limits between steps (overall deadline, idle time, low speed, the cancel flag).
+// Bytes are counted where they arrive, on the socket (the kernel's count of bytes received),
+// so a header line that trickles in byte by byte is activity, and a line that completes every
+// few seconds is not a fresh start. The head of the answer is checked by HttpAnswerHead.
 #include <curl/curl.h>
+#include <linux/tcp.h>
+#include <netinet/in.h>
 #include <strings.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "../core/http_answer_head.h"
 #include "platform/http.h"
 #include "platform/text.h"
 
@@ -33,6 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kHighWater = 64 * 1024;
 constexpr long kMaxRedirects = 10;
+constexpr long long kStepMs = 100;  // longest wait between two checks of a request's limits
 
 thread_local DWORD t_lastError = 0;
 
@@ -59,10 +70,17 @@ struct Session final : InternetHandle {
   }
   CURLM* multi = nullptr;
   std::string agent;
-  DWORD connectTimeoutMs = 60000;
-  DWORD sendTimeoutMs = 30000;
-  DWORD receiveTimeoutMs = 30000;
+  DWORD connectTimeoutMs = 10000;
+  DWORD sendTimeoutMs = 10000;
+  DWORD receiveTimeoutMs = 10000;
+  DWORD requestTimeoutMs = 30000;
+  DWORD lowSpeedLimit = 1;  // bytes per second
+  DWORD lowSpeedTimeMs = 10000;
+  const std::atomic<bool>* cancel = nullptr;
   std::string caFile;
+  // Sockets of the session's connections (opened and closed through our callbacks), so that a
+  // request finds the socket of the connection it runs on.
+  std::vector<curl_socket_t> sockets;
 };
 
 struct Connection final : InternetHandle {
@@ -93,13 +111,24 @@ struct Request final : InternetHandle {
   curl_slist* headerList = nullptr;
   bool added = false;      // handed to the multi handle
   bool sent = false;       // connection up, request handed to the socket
-  bool answered = false;   // the head of an answer has arrived
   bool paused = false;
   bool done = false;
   CURLcode result = CURLE_OK;
-  Clock::time_point lastActivity;
+  HttpAnswerHead head;
   std::string body;
   std::size_t readPos = 0;
+
+  // Limits of this request.
+  Clock::time_point deadline;
+  Clock::time_point lastByte;     // when the last byte arrived (or the wait began)
+  Clock::time_point periodStart;  // start of the current low-speed period
+  std::uint64_t periodBytes = 0;  // bytes that arrived in it
+  // Bytes received: what the callbacks saw, and what the socket saw (the larger one counts).
+  std::uint64_t callbackBytes = 0;
+  std::uint64_t socketBytes = 0;
+  std::uint64_t countedBytes = 0;
+  curl_socket_t socket = CURL_SOCKET_BAD;
+  std::uint64_t socketBase = 0;
 };
 
 template <typename T>
@@ -177,40 +206,143 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     r->readPos = 0;
   }
   r->body.append(data, n);
-  r->lastActivity = Clock::now();
+  r->callbackBytes += n;
   return n;
 }
 
+// curl hands over the head line by line: the status line and header lines of every answer in
+// the chain (interim answers, followed redirects, the final one), then any trailer lines.
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<Request*>(user);
   const std::size_t n = size * count;
-  r->lastActivity = Clock::now();
-  const bool blank = (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
-  if (blank) {
-    long status = 0;
-    curl_easy_getinfo(r->easy, CURLINFO_RESPONSE_CODE, &status);
-    if (status >= 200) r->answered = true;
+  r->callbackBytes += n;
+  std::string_view line(data, n);
+  if (r->head.complete()) {
+    // After a final head only the head of a followed redirect or trailer lines can come.
+    if (line.substr(0, 5) != "HTTP/") return n;
+    r->head.ExpectAnotherHead();
   }
+  r->head.Feed(line);
   return n;
 }
 
-int OnConnected(void* user, char*, char*, int, int) {
+void StartPeriod(Request& r, Clock::time_point now) {
+  r.lastByte = now;
+  r.periodStart = now;
+  r.periodBytes = 0;
+}
+
+std::uint64_t SocketBytesReceived(curl_socket_t fd) {
+  tcp_info info{};
+  socklen_t len = sizeof info;
+  if (::getsockopt(fd, IPPROTO_TCP, TCP_INFO, &info, &len) != 0 ||
+      len < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
+    return 0;
+  return info.tcpi_bytes_received;
+}
+
+int LocalPort(curl_socket_t fd) {
+  sockaddr_storage addr{};
+  socklen_t len = sizeof addr;
+  if (::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) != 0) return -1;
+  if (addr.ss_family == AF_INET) return ntohs(reinterpret_cast<sockaddr_in*>(&addr)->sin_port);
+  if (addr.ss_family == AF_INET6) return ntohs(reinterpret_cast<sockaddr_in6*>(&addr)->sin6_port);
+  return -1;
+}
+
+int OnSocketOpened(void* user, curl_socket_t fd, curlsocktype) {
+  static_cast<Session*>(user)->sockets.push_back(fd);
+  return CURL_SOCKOPT_OK;
+}
+
+int OnSocketClose(void* user, curl_socket_t fd) {
+  auto& sockets = static_cast<Session*>(user)->sockets;
+  sockets.erase(std::remove(sockets.begin(), sockets.end(), fd), sockets.end());
+  return ::close(fd);
+}
+
+// The connection is up (new or reused) and the request is about to go: from here on the idle
+// and low-speed limits apply, counted on this connection's socket.
+int OnConnected(void* user, char*, char*, int, int localPort) {
   auto* r = static_cast<Request*>(user);
   r->sent = true;
-  r->lastActivity = Clock::now();
+  r->socket = CURL_SOCKET_BAD;
+  for (curl_socket_t fd : r->connection->session->sockets) {
+    if (LocalPort(fd) == localPort) {
+      r->socket = fd;
+      r->socketBase = SocketBytesReceived(fd);
+      break;
+    }
+  }
+  StartPeriod(*r, Clock::now());
   return CURL_PREREQFUNC_OK;
 }
 
+// Takes in what arrived since the last look: the kernel's byte count on the transfer's socket
+// where there is one, and what the callbacks saw.
+void CountArrivals(Request& r, Clock::time_point now) {
+  if (r.socket != CURL_SOCKET_BAD) {
+    const std::uint64_t total = SocketBytesReceived(r.socket);
+    if (total > r.socketBase) {
+      r.socketBytes += total - r.socketBase;
+      r.socketBase = total;
+    }
+  }
+  const std::uint64_t seen = std::max(r.socketBytes, r.callbackBytes);
+  if (seen > r.countedBytes) {
+    r.periodBytes += seen - r.countedBytes;
+    r.countedBytes = seen;
+    r.lastByte = now;
+  }
+}
+
+// Checks the request's limits before a wait. Returns the error that ends it, or 0 and in
+// `waitMs` how long the next wait may last.
+DWORD CheckLimits(Request& r, int* waitMs) {
+  const Session& s = *r.connection->session;
+  if (s.cancel && s.cancel->load()) return ERROR_INTERNET_OPERATION_CANCELLED;
+  const auto now = Clock::now();
+  CountArrivals(r, now);
+  if (now >= r.deadline) return ERROR_INTERNET_TIMEOUT;
+  using std::chrono::milliseconds;
+  long long wait = std::min<long long>(
+      kStepMs, std::chrono::duration_cast<milliseconds>(r.deadline - now).count() + 1);
+  if (r.sent && !r.paused) {
+    const auto idle = now - r.lastByte;
+    const auto idleLimit = milliseconds(s.receiveTimeoutMs);
+    if (idle >= idleLimit) return ERROR_INTERNET_TIMEOUT;
+    wait = std::min<long long>(wait,
+                               std::chrono::duration_cast<milliseconds>(idleLimit - idle).count() + 1);
+    if (s.lowSpeedLimit > 0) {
+      const auto period = milliseconds(s.lowSpeedTimeMs);
+      const auto elapsed = now - r.periodStart;
+      if (elapsed >= period) {
+        const std::uint64_t needed =
+            static_cast<std::uint64_t>(s.lowSpeedLimit) * s.lowSpeedTimeMs / 1000;
+        if (r.periodBytes < needed) return ERROR_INTERNET_TIMEOUT;
+        r.periodStart = now;
+        r.periodBytes = 0;
+      } else {
+        wait = std::min<long long>(
+            wait, std::chrono::duration_cast<milliseconds>(period - elapsed).count() + 1);
+      }
+    }
+  }
+  *waitMs = static_cast<int>(std::max<long long>(wait, 1));
+  return 0;
+}
+
 // Drives the transfer until `ready` holds or the transfer has ended. Returns FALSE with the
-// error set when the transfer failed or stalled past the receive time-out.
+// error set when the transfer failed, broke off inside the answer's head, or ran into one of
+// the request's limits.
 template <typename Ready>
 BOOL Drive(Request& r, Ready ready) {
   CURLM* multi = r.connection->session->multi;
-  const auto idleLimit = std::chrono::milliseconds(r.connection->session->receiveTimeoutMs);
   for (;;) {
     if (ready()) return TRUE;
     if (r.done) {
       if (r.result != CURLE_OK) return Fail(ErrorFromCurl(r.result, r.easy));
+      if (!r.head.complete()) return Fail(ERROR_HTTP_INVALID_SERVER_RESPONSE);
       return TRUE;
     }
     int running = 0;
@@ -223,14 +355,11 @@ BOOL Drive(Request& r, Ready ready) {
         r.result = msg->data.result;
       }
     }
+    if (r.head.state() == HttpAnswerHead::State::kMalformed)
+      return Fail(ERROR_HTTP_INVALID_SERVER_RESPONSE);
     if (ready() || r.done) continue;
-    int waitMs = 1000;
-    if (r.sent && !r.paused) {
-      auto idle = Clock::now() - r.lastActivity;
-      if (idle >= idleLimit) return Fail(ERROR_INTERNET_TIMEOUT);
-      auto remain = std::chrono::duration_cast<std::chrono::milliseconds>(idleLimit - idle);
-      waitMs = static_cast<int>(std::clamp<long long>(remain.count() + 1, 1, 1000));
-    }
+    int waitMs = 0;
+    if (DWORD error = CheckLimits(r, &waitMs)) return Fail(error);
     curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
   }
 }
@@ -273,6 +402,8 @@ bool SetUp(Request& r) {
   curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutMs));
+  // curl's own overall limit backs ours up (ours is checked between steps of the transfer).
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeoutMs));
   if (!s.agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, s.agent.c_str());
   curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -281,6 +412,10 @@ bool SetUp(Request& r) {
   curl_easy_setopt(e, CURLOPT_HEADERDATA, &r);
   curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnConnected);
   curl_easy_setopt(e, CURLOPT_PREREQDATA, &r);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &OnSocketOpened);
+  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &s);
+  curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &OnSocketClose);
+  curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &s);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST,
                    (r.flags & INTERNET_FLAG_IGNORE_CERT_CN_INVALID) ? 0L : 2L);
@@ -313,14 +448,27 @@ BOOL InternetSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD
   switch (option) {
     case INTERNET_OPTION_CONNECT_TIMEOUT:
     case INTERNET_OPTION_SEND_TIMEOUT:
-    case INTERNET_OPTION_RECEIVE_TIMEOUT: {
+    case INTERNET_OPTION_RECEIVE_TIMEOUT:
+    case INTERNET_OPTION_REQUEST_TIMEOUT:
+    case INTERNET_OPTION_LOW_SPEED_LIMIT:
+    case INTERNET_OPTION_LOW_SPEED_TIME: {
       if (!buffer || length != sizeof(DWORD)) return Fail(ERROR_INVALID_PARAMETER);
-      DWORD ms;
-      std::memcpy(&ms, buffer, sizeof ms);
-      if (ms == 0) return Fail(ERROR_INVALID_PARAMETER);
-      if (option == INTERNET_OPTION_CONNECT_TIMEOUT) s->connectTimeoutMs = ms;
-      if (option == INTERNET_OPTION_SEND_TIMEOUT) s->sendTimeoutMs = ms;
-      if (option == INTERNET_OPTION_RECEIVE_TIMEOUT) s->receiveTimeoutMs = ms;
+      DWORD value;
+      std::memcpy(&value, buffer, sizeof value);
+      // Every limit but the low-speed rate must stay a limit (0 turns the rate check off).
+      if (value == 0 && option != INTERNET_OPTION_LOW_SPEED_LIMIT)
+        return Fail(ERROR_INVALID_PARAMETER);
+      if (option == INTERNET_OPTION_CONNECT_TIMEOUT) s->connectTimeoutMs = value;
+      if (option == INTERNET_OPTION_SEND_TIMEOUT) s->sendTimeoutMs = value;
+      if (option == INTERNET_OPTION_RECEIVE_TIMEOUT) s->receiveTimeoutMs = value;
+      if (option == INTERNET_OPTION_REQUEST_TIMEOUT) s->requestTimeoutMs = value;
+      if (option == INTERNET_OPTION_LOW_SPEED_LIMIT) s->lowSpeedLimit = value;
+      if (option == INTERNET_OPTION_LOW_SPEED_TIME) s->lowSpeedTimeMs = value;
+      return TRUE;
+    }
+    case INTERNET_OPTION_CANCEL_FLAG: {
+      if (!buffer || length != sizeof(const std::atomic<bool>*)) return Fail(ERROR_INVALID_PARAMETER);
+      std::memcpy(&s->cancel, buffer, sizeof s->cancel);
       return TRUE;
     }
     case INTERNET_OPTION_TRUSTED_CA_FILE: {
@@ -408,8 +556,10 @@ BOOL HttpSendRequest(HINTERNET request, const std::wstring& headers, const void*
   if (curl_multi_add_handle(r->connection->session->multi, r->easy) != CURLM_OK)
     return Fail(ERROR_INTERNET_INTERNAL_ERROR);
   r->added = true;
-  r->lastActivity = Clock::now();
-  return Drive(*r, [r] { return r->answered || r->Pending() > 0; });
+  const auto now = Clock::now();
+  r->deadline = now + std::chrono::milliseconds(r->connection->session->requestTimeoutMs);
+  StartPeriod(*r, now);
+  return Drive(*r, [r] { return r->head.complete() || r->Pending() > 0; });
 }
 
 BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read) {
@@ -419,17 +569,24 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
   *read = 0;
   if (!r->added) return Fail(ERROR_INVALID_PARAMETER);
   if (toRead == 0) return TRUE;
-  if (r->Pending() == 0 && r->paused) {
+  // Fill the caller's buffer unless the body ends first, so what a read returns does not depend
+  // on how the answer was cut into packets. (The transfer pauses at kHighWater bytes waiting,
+  // so a larger buffer is filled up to that much per call.)
+  const std::size_t want = std::min<std::size_t>(toRead, kHighWater);
+  if (r->paused && r->Pending() < want) {
     r->paused = false;
-    r->lastActivity = Clock::now();
+    StartPeriod(*r, Clock::now());
     curl_easy_pause(r->easy, CURLPAUSE_CONT);
   }
-  if (!Drive(*r, [r] { return r->Pending() > 0; })) return FALSE;
+  if (!Drive(*r, [r, want] { return r->Pending() >= want; })) return FALSE;
   std::size_t n = std::min<std::size_t>(toRead, r->Pending());
   std::memcpy(buffer, r->body.data() + r->readPos, n);
   r->readPos += n;
   if (r->readPos == r->body.size()) {
     r->body.clear();
+    r->readPos = 0;
+  } else if (r->readPos >= kHighWater) {
+    r->body.erase(0, r->readPos);
     r->readPos = 0;
   }
   *read = static_cast<DWORD>(n);

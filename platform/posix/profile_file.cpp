@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <cwctype>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -42,14 +41,7 @@ int GetPrivateProfileInt(const std::wstring& section, const std::wstring& key, i
   if (!doc) return def;
   auto v = doc->Get(section, key);
   if (!v) return def;
-  const std::wstring& s = *v;
-  std::size_t i = 0;
-  while (i < s.size() && std::iswspace(static_cast<wint_t>(s[i]))) ++i;
-  bool neg = false;
-  if (i < s.size() && s[i] == L'-') { neg = true; ++i; }
-  unsigned int n = 0;
-  for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) n = n * 10u + static_cast<unsigned>(s[i] - L'0');
-  return neg ? -static_cast<int>(n) : static_cast<int>(n);
+  return ParseProfileInt(*v);
 }
 
 bool WritePrivateProfileString(const std::wstring& section, const std::wstring& key,

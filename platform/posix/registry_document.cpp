@@ -11,21 +11,6 @@ namespace {
 constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegDword = 4;
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
-
-// `path` is `parent` or lies below it.
-bool AtOrBelow(const std::wstring& path, const std::wstring& parent) {
-  if (path.size() < parent.size()) return false;
-  if (!SameText(path.substr(0, parent.size()), parent)) return false;
-  return path.size() == parent.size() || path[parent.size()] == L'\\';
-}
-
 std::string Quote(const std::wstring& text) {
   std::string out = "\"";
   for (char c : WideToUtf8(text)) {
@@ -73,6 +58,12 @@ std::optional<std::uint32_t> ParseHex32(std::string_view s) {
 }
 
 }  // namespace
+
+std::wstring FoldCase(std::wstring_view text) {
+  std::wstring out(text);
+  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
+  return out;
+}
 
 std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path) {
   std::wstring out;
@@ -159,50 +150,68 @@ std::string RegistryDocument::Serialize() const {
 }
 
 RegistryKey* RegistryDocument::Find(const std::wstring& path) {
-  for (RegistryKey& k : keys_) {
-    if (SameText(k.path, path)) return &k;
-  }
-  return nullptr;
+  auto it = index_.find(FoldCase(path));
+  return it == index_.end() ? nullptr : &keys_[it->second];
 }
 
-RegistryKey& RegistryDocument::Create(const std::wstring& path, bool* created) {
-  // Parents first, so that every level of a created key exists.
-  std::size_t cut = 0;
-  while ((cut = path.find(L'\\', cut)) != std::wstring::npos) {
-    std::wstring parent = path.substr(0, cut);
-    if (!Find(parent)) keys_.push_back(RegistryKey{parent, {}});
-    ++cut;
-  }
-  if (RegistryKey* k = Find(path)) {
-    if (created) *created = false;
-    return *k;
-  }
-  if (created) *created = true;
-  keys_.push_back(RegistryKey{path, {}});
+RegistryKey& RegistryDocument::Append(std::wstring path, std::wstring folded) {
+  index_.emplace(std::move(folded), keys_.size());
+  keys_.push_back(RegistryKey{std::move(path), {}, {}});
   return keys_.back();
 }
 
+RegistryKey& RegistryDocument::Create(const std::wstring& path, bool* created) {
+  std::wstring folded = FoldCase(path);
+  if (auto it = index_.find(folded); it != index_.end()) {
+    if (created) *created = false;
+    return keys_[it->second];
+  }
+  if (created) *created = true;
+  // Every level of a created key exists, parents first: find the deepest level that exists,
+  // then add the missing ones below it.
+  std::vector<std::size_t> missing;
+  for (std::size_t cut = path.rfind(L'\\'); cut != std::wstring::npos && cut > 0;
+       cut = path.rfind(L'\\', cut - 1)) {
+    if (index_.count(folded.substr(0, cut))) break;
+    missing.push_back(cut);
+  }
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    Append(path.substr(0, *it), folded.substr(0, *it));
+  }
+  return Append(path, std::move(folded));
+}
+
+void RegistryDocument::Reindex() {
+  index_.clear();
+  for (std::size_t i = 0; i < keys_.size(); ++i) index_.emplace(FoldCase(keys_[i].path), i);
+}
+
 bool RegistryDocument::DeleteTree(const std::wstring& path) {
+  const std::wstring parent = FoldCase(path);
   std::size_t before = keys_.size();
-  std::erase_if(keys_, [&](const RegistryKey& k) { return AtOrBelow(k.path, path); });
-  return keys_.size() != before;
+  std::erase_if(keys_, [&](const RegistryKey& k) {
+    if (k.path.size() < parent.size()) return false;
+    if (k.path.size() > parent.size() && k.path[parent.size()] != L'\\') return false;
+    return FoldCase(std::wstring_view(k.path).substr(0, parent.size())) == parent;
+  });
+  if (keys_.size() == before) return false;
+  Reindex();
+  return true;
 }
 
 void RegistryDocument::SetValue(RegistryKey& key, RegistryValue value) {
-  for (RegistryValue& v : key.values) {
-    if (SameText(v.name, value.name)) {
-      v = std::move(value);
-      return;
-    }
+  std::wstring folded = FoldCase(value.name);
+  if (auto it = key.valueIndex.find(folded); it != key.valueIndex.end()) {
+    key.values[it->second] = std::move(value);
+    return;
   }
+  key.valueIndex.emplace(std::move(folded), key.values.size());
   key.values.push_back(std::move(value));
 }
 
 const RegistryValue* RegistryDocument::GetValue(const RegistryKey& key, const std::wstring& name) {
-  for (const RegistryValue& v : key.values) {
-    if (SameText(v.name, name)) return &v;
-  }
-  return nullptr;
+  auto it = key.valueIndex.find(FoldCase(name));
+  return it == key.valueIndex.end() ? nullptr : &key.values[it->second];
 }
 
 }  // namespace platform

@@ -3,10 +3,14 @@
 //   "name"="text"        (REG_SZ; \\ \" \n \r escapes)
 //   "name"=dword:0000002a (REG_DWORD, hexadecimal)
 // Key paths and value names compare without regard to letter case.
+//
+// Cost: keys and values are found through hash tables of their letter-case-folded names, so a
+// lookup costs the length of the path or name, and reading or writing the text costs its size.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace platform {
@@ -21,6 +25,8 @@ struct RegistryValue {
 struct RegistryKey {
   std::wstring path;  // levels separated by "\", no leading or trailing "\"
   std::vector<RegistryValue> values;
+  // Position in `values` by folded name; kept by RegistryDocument::SetValue.
+  std::unordered_map<std::wstring, std::size_t> valueIndex;
 };
 
 class RegistryDocument {
@@ -40,8 +46,15 @@ class RegistryDocument {
   const std::vector<RegistryKey>& keys() const { return keys_; }
 
  private:
-  std::vector<RegistryKey> keys_;
+  RegistryKey& Append(std::wstring path, std::wstring folded);
+  void Reindex();
+
+  std::vector<RegistryKey> keys_;                          // parents before their children
+  std::unordered_map<std::wstring, std::size_t> index_;    // position in keys_ by folded path
 };
+
+// The text with every letter in lower case, as names compare.
+std::wstring FoldCase(std::wstring_view text);
 
 // "a\\b\\\\c\\" -> "a\b\c": drops empty levels. Nothing when the path holds characters a store
 // line cannot carry (line ends, NUL, "]" at a level's end is fine) or is empty.

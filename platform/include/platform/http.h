@@ -4,15 +4,27 @@
 // the body pulled in pieces. Every call is synchronous and blocks its thread.
 //
 // Failures return FALSE (or a null handle); InternetGetLastError() then gives the platform's
-// error number (ERROR_INTERNET_TIMEOUT for a time-out, and so on).
+// error number (ERROR_INTERNET_TIMEOUT for a time-out, and so on; see platform/errors.h).
 //
-// Defaults follow the platform's own: connection attempts give up after 60 s, a request that
-// waits longer than 30 s for the next piece of the answer (or to send) times out. Certificates
-// are checked against the system's trust store; INTERNET_FLAG_IGNORE_CERT_CN_INVALID waives only
-// the host name check. Redirects are followed (http and https only, at most 10). The proxy comes
-// from the usual environment variables (http_proxy, https_proxy, no_proxy).
+// Every wait has an end. Defaults (each can be changed per session, see INTERNET_OPTION_*):
+//  - a connection attempt (name look-up, TCP, TLS) gives up after 10 s;
+//  - once connected, 10 s without a single byte from the server is a time-out; idle time runs
+//    from the last byte that arrived, not from the last complete header line or body piece;
+//  - fewer than 1 byte per second on average over a 10 s period is a time-out (a trickle);
+//  - a request (connection, request, head and body) takes at most 30 s from HttpSendRequest,
+//    however the server paces its answer.
+// All of them fail the call with ERROR_INTERNET_TIMEOUT. Time spent while the answer waits for
+// the caller to read it (the caller's own pace) does not count as idle or slow.
+//
+// An answer whose header section does not end (the connection closes before the blank line)
+// fails with ERROR_HTTP_INVALID_SERVER_RESPONSE. Certificates are checked against the system's
+// trust store; INTERNET_FLAG_IGNORE_CERT_CN_INVALID waives only the host name check. Redirects
+// are followed (http and https only, at most 10). The proxy comes from the usual environment
+// variables (http_proxy, https_proxy, no_proxy).
+#include <atomic>
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -40,31 +52,23 @@ constexpr DWORD HTTP_ADDREQ_FLAG_ADD = 0x20000000u;
 // Options (InternetSetOption on a session handle; values in milliseconds as a DWORD).
 constexpr DWORD INTERNET_OPTION_CONNECT_TIMEOUT = 2;
 constexpr DWORD INTERNET_OPTION_SEND_TIMEOUT = 5;
+// Longest time without a byte from the server once connected.
 constexpr DWORD INTERNET_OPTION_RECEIVE_TIMEOUT = 6;
-// Our own extension: the buffer holds a wide path (length in characters) of a PEM file whose
-// certificates the session trusts instead of the system's store. An empty path restores the
-// system's store.
+// Our own extensions.
+// The buffer holds a wide path (length in characters) of a PEM file whose certificates the
+// session trusts instead of the system's store. An empty path restores the system's store.
 constexpr DWORD INTERNET_OPTION_TRUSTED_CA_FILE = 0x10001;
-
-// Error numbers.
-constexpr DWORD ERROR_INVALID_HANDLE = 6;
-constexpr DWORD ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr DWORD ERROR_INVALID_PARAMETER = 87;
-constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
-constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
-constexpr DWORD ERROR_INTERNET_INVALID_URL = 12005;
-constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
-constexpr DWORD ERROR_INTERNET_INVALID_OPTION = 12009;
-constexpr DWORD ERROR_INTERNET_INCORRECT_HANDLE_TYPE = 12018;
-constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
-constexpr DWORD ERROR_INTERNET_CONNECTION_ABORTED = 12030;
-constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
-constexpr DWORD ERROR_INTERNET_SEC_CERT_DATE_INVALID = 12037;
-constexpr DWORD ERROR_INTERNET_SEC_CERT_CN_INVALID = 12038;
-constexpr DWORD ERROR_INTERNET_INVALID_CA = 12045;
-constexpr DWORD ERROR_HTTP_INVALID_SERVER_RESPONSE = 12152;
-constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
-constexpr DWORD ERROR_INTERNET_SECURITY_CHANNEL_ERROR = 12157;
+// Longest time for a whole request, from HttpSendRequest to the end of the body (ms).
+constexpr DWORD INTERNET_OPTION_REQUEST_TIMEOUT = 0x10002;
+// The low-speed limit: fewer than LIMIT bytes per second on average over a period of TIME
+// milliseconds (once connected) is a time-out. LIMIT is in bytes per second.
+constexpr DWORD INTERNET_OPTION_LOW_SPEED_LIMIT = 0x10003;
+constexpr DWORD INTERNET_OPTION_LOW_SPEED_TIME = 0x10004;
+// The buffer holds a `const std::atomic<bool>*` (length sizeof the pointer), or null to remove
+// it. While the flag is true, a call on this session that waits on the network gives up within
+// about 100 ms with ERROR_INTERNET_OPERATION_CANCELLED. The flag may be set from any thread
+// and must outlive the session or be removed first.
+constexpr DWORD INTERNET_OPTION_CANCEL_FLAG = 0x10005;
 
 // The error number of the last failed call on this thread.
 DWORD InternetGetLastError();
@@ -99,7 +103,8 @@ BOOL HttpAddRequestHeaders(HINTERNET request, const std::wstring& headers, DWORD
 BOOL HttpSendRequest(HINTERNET request, const std::wstring& headers, const void* optional,
                      DWORD optionalLength);
 
-// Reads up to `toRead` bytes of the answer body. `*read` is 0 at the end of the body.
+// Reads `toRead` bytes of the answer body, fewer only when the body ends first: the call waits
+// until the buffer is full or the body has ended. `*read` is 0 at the end of the body.
 BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read);
 
 // Closes a request, connection or session handle. Close requests before their connection and

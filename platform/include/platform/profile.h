@@ -14,9 +14,10 @@ std::wstring GetPrivateProfileString(const std::wstring& section, const std::wst
                                      const std::wstring& def, const std::wstring& path,
                                      std::size_t bufferChars = 260);
 
-// Reads the value as an unsigned decimal number the way the platform's GetPrivateProfileInt does:
-// leading white space skipped, an optional '-' honoured, digits until the first non-digit,
-// no digits gives 0. A missing key gives `def`.
+// Reads the value as a decimal number: leading white space skipped, an optional '-' honoured,
+// digits until the first non-digit, no digits gives 0. A number beyond the range of int reads as
+// the nearest end of the range (INT_MAX or INT_MIN): never wrapped into a small number, so
+// "4294967297" is INT_MAX, not 1. A missing key gives `def`.
 int GetPrivateProfileInt(const std::wstring& section, const std::wstring& key, int def,
                          const std::wstring& path);
 

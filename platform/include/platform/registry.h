@@ -3,6 +3,7 @@
 // a store file of ours in the user's settings folder; only HKEY_CURRENT_USER exists.
 #include <string>
 
+#include "platform/errors.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -20,12 +21,6 @@ constexpr DWORD REG_CREATED_NEW_KEY = 1;
 constexpr DWORD REG_OPENED_EXISTING_KEY = 2;
 constexpr DWORD REG_SZ = 1;
 constexpr DWORD REG_DWORD = 4;
-
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
 
 // Creates the key `subKey` (levels separated by "\") below `root`, or opens it when it exists.
 LONG RegCreateKeyEx(HKEY root, const std::wstring& subKey, DWORD reserved, const wchar_t* keyClass,

@@ -105,6 +105,8 @@ class InstallerE2E : public ::testing::Test {
     std::vector<std::string> env = {
         "HOME=" + home_.string(),
         "PATH=/usr/bin:/bin",
+        "DKMR_TEST_LOG_SITE=http://127.0.0.1:" + std::to_string(port_),
+        // The shipped programs take their log host from the build only: this must change nothing.
         "DKMR_LOG_SITE=http://127.0.0.1:" + std::to_string(port_),
         "DKMR_STANDIN_MARKER=" + (root_ / "client-started").string(),
         "DKMR_STANDIN_SECONDS=120",
@@ -327,8 +329,16 @@ TEST_F(InstallerE2E, DamagedPayloadEndsWithAReason) {
   EXPECT_EQ(Events(0, "abc"), (std::vector<std::string>{"1", "2", "3"}));
 }
 
-TEST_F(InstallerE2E, TheRealInstallerInstallsItsPayload) {
+TEST_F(InstallerE2E, TheShippedLogHostIsNotSwitchableAtRunTime) {
+  // The shipped installer, told by both variables where the test's log service is, still
+  // reports to the build's log host only.
   ASSERT_EQ(Run(DKMR_SETUP, "setup.exe"), 0);
+  EXPECT_TRUE(site_->Reports().empty());
+}
+
+TEST_F(InstallerE2E, TheRealInstallerInstallsItsPayload) {
+  // The shipped entry point and payload, built to report to the test's log service.
+  ASSERT_EQ(Run(DKMR_SETUP_TEST_LOG, "setup.exe"), 0);
   for (const char* f : kPayload) EXPECT_TRUE(fs::is_regular_file(Folder() / f)) << f;
   EXPECT_EQ(Events(0, "setup"), (std::vector<std::string>{"1", "2", "3"}));
   auto manifest = installer::ParseManifestXml(Read(Folder() / "unist/unist.xml"));

@@ -4,11 +4,13 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "common/testing/log_site_for_tests.h"
 #include "platform/app.h"
 #include "platform/headless.h"
 #include "platform/text.h"
@@ -292,11 +294,12 @@ TEST_F(Launcher, OpenGameHidesAndLeaveGameShowsTheLauncher) {
   EXPECT_TRUE(IsWindow(h_));
 }
 
-// A log endpoint on loopback that keeps the records it receives.
+// A log endpoint on loopback that keeps the records it receives, answering after `delayMs`.
 class LogServer {
  public:
-  LogServer() {
-    server_.Get("/receive/dudodavuda", [this](const httplib::Request& req, httplib::Response& res) {
+  explicit LogServer(int delayMs = 0) {
+    server_.Get("/receive/dudodavuda", [this, delayMs](const httplib::Request& req, httplib::Response& res) {
+      if (delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
       std::lock_guard lock(mutex_);
       records_.push_back(req.get_param_value("log"));
       res.set_content("ok", "text/plain");
@@ -304,16 +307,22 @@ class LogServer {
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    setenv("DKMR_LOG_SITE", ("http://127.0.0.1:" + std::to_string(port_)).c_str(), 1);
+    SetUsageLogHostForTests(platform::Utf8ToWide("http://127.0.0.1:" + std::to_string(port_)));
   }
   ~LogServer() {
     server_.stop();
     thread_.join();
-    unsetenv("DKMR_LOG_SITE");
+    SetUsageLogHostForTests(L"");
   }
   std::vector<std::string> Records() {
     std::lock_guard lock(mutex_);
     return records_;
+  }
+  // The records once `count` have arrived, or after 5 s.
+  std::vector<std::string> WaitForRecords(std::size_t count) {
+    for (int i = 0; i < 500 && Records().size() < count; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Records();
   }
 
  private:
@@ -331,14 +340,26 @@ TEST_F(Launcher, ReportTimerSendsEventFourOnceAfterTenSeconds) {
   EXPECT_TRUE(log.Records().empty());
   desk_->AdvanceTime(1);
   desk_->AdvanceTime(60000);
-  auto records = log.Records();
+  auto records = log.WaitForRecords(1);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].rfind("dkmr|abc|4|159372|||||", 0), 0u) << records[0];
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(log.Records().size(), 1u);
+}
+
+TEST_F(Launcher, ReportGoesOutWithoutHoldingTheWindows) {
+  LogServer log(1000);  // a log host that takes a second to answer
+  Start(0, "[dkmr]\nstart=1\nuid=abc\nfilename=123\n");
+  const auto start = std::chrono::steady_clock::now();
+  desk_->AdvanceTime(10000);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(log.WaitForRecords(1).size(), 1u);
 }
 
 TEST_F(Launcher, ReportTimerWithoutUserIdSendsNothing) {
   LogServer log;
   Start(1, "[dkmr]\nstart=1\nuid=\n");  // a hidden start has the timer too
   desk_->AdvanceTime(20000);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_TRUE(log.Records().empty());
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "build_settings.h"
 #include "headless/browser_headless.h"
 #include "platform/app.h"
 #include "platform/headless.h"

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "common/usage_record.h"
+#include "build_settings.h"
+#include "common/log_site.h"
 #include "common/usage_report.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -89,12 +92,12 @@ TEST(UsageReport, SignatureFollowsTheClock) {
   EXPECT_NE(signature(SentUrl(L"abc", kTime)), signature(SentUrl(L"abc", kTime + 1)));
 }
 
-TEST(UsageReport, LogHostComesFromTheEnvironmentWhenSet) {
+TEST(UsageReport, LogHostIsTheBuildSettingWhateverTheEnvironmentSays) {
   ASSERT_EQ(setenv("DKMR_LOG_SITE", "http://10.1.2.3:9", 1), 0);
-  EXPECT_EQ(UsageLogHost(), L"http://10.1.2.3:9");
-  ASSERT_EQ(setenv("DKMR_LOG_SITE", "", 1), 0);
-  EXPECT_NE(UsageLogHost(), L"");
+  ASSERT_EQ(setenv("DKMR_TEST_LOG_SITE", "http://10.1.2.3:9", 1), 0);
+  EXPECT_EQ(UsageLogHost(), platform::Utf8ToWide(DKMR_LOG_SITE));
   unsetenv("DKMR_LOG_SITE");
+  unsetenv("DKMR_TEST_LOG_SITE");
   EXPECT_EQ(BuildUsageReportUrl(L"http://h:1/", L"r").substr(0, 34),
             L"http://h:1/receive/dudodavuda?log=");
 }

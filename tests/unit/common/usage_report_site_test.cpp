@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "common/testing/log_site_for_tests.h"
 #include "common/usage_report.h"
+#include "common/usage_report_sender.h"
 #include "operator_site.h"
 #include "platform/text.h"
 
@@ -22,7 +26,7 @@ class UsageReportSiteTest : public ::testing::Test {
     host = "http://127.0.0.1:" + std::to_string(port);
   }
   void TearDown() override {
-    unsetenv("DKMR_LOG_SITE");
+    SetUsageLogHostForTests(L"");
     site.Stop();
     thread.join();
   }
@@ -33,7 +37,7 @@ class UsageReportSiteTest : public ::testing::Test {
 };
 
 TEST_F(UsageReportSiteTest, ReportsArriveVerified) {
-  ASSERT_EQ(setenv("DKMR_LOG_SITE", host.c_str(), 1), 0);
+  SetUsageLogHostForTests(platform::Utf8ToWide(host));
   SendUsageReport(L"zc123", L"dkmr", L"4");
   SendUsageReport(L"玩家", L"dkmr", L"1");
   SendUsageReport(L"", L"dkmr", L"3");
@@ -67,9 +71,24 @@ TEST_F(UsageReportSiteTest, NoLogHostIsSilent) {
   site.Stop();
   thread.join();
   thread = std::thread([] {});
-  ASSERT_EQ(setenv("DKMR_LOG_SITE", host.c_str(), 1), 0);
+  SetUsageLogHostForTests(platform::Utf8ToWide(host));
   SendUsageReport(L"abc", L"dkmr", L"2");
   EXPECT_TRUE(site.Reports().empty());
+}
+
+TEST_F(UsageReportSiteTest, BackgroundReportArrivesWithoutHoldingTheCaller) {
+  SetUsageLogHostForTests(platform::Utf8ToWide(host));
+  const auto start = std::chrono::steady_clock::now();
+  SendUsageReportInBackground(L"zc77", L"dkmr", L"4");
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+  std::vector<std::string> reports;
+  for (int i = 0; i < 500 && reports.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    reports = site.Reports();
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("\"record\":\"dkmr|77|4|159372|||||"), std::string::npos) << reports[0];
+  EXPECT_NE(reports[0].find("\"verified\":true"), std::string::npos) << reports[0];
 }
 
 }  // namespace
