@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/text.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
@@ -11,13 +12,7 @@ namespace {
 constexpr std::uint32_t kRegSz = 1;
 constexpr std::uint32_t kRegDword = 4;
 
-bool SameText(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
+bool SameText(const std::wstring& a, const std::wstring& b) { return EqualsIgnoringCase(a, b); }
 
 // `path` is `parent` or lies below it.
 bool AtOrBelow(const std::wstring& path, const std::wstring& parent) {

@@ -10,12 +10,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/web_browser.h"
-#include "game/web_ctrl_config.h"
-#include "game/web_ctrl_interface.h"
+#include "browser/web_browser.h"
+#include "browser/web_ctrl_config.h"
+#include "browser/web_ctrl_interface.h"
 #include "gtk/webview_gtk.h"
 #include "platform/backend.h"
 #include "platform/gtk_backend.h"
@@ -102,18 +103,18 @@ struct WebViewFixture : ::testing::Test {
   Commands commands;
   Events events;
   CountingSite* site = nullptr;
-  IWebBrowser2* web = nullptr;
+  ComPtr<IWebBrowser2> web;
 
   void Open(const WebCtrlConfig& config, const std::wstring& url, bool installSite = true) {
     site = new CountingSite;
-    if (config.hasExternal) site->m_pExternal = new CJSDispatch(&commands);
+    if (config.hasExternal) site->SetExternal(std::make_unique<CJSDispatch>(&commands));
     site->m_bNoScroll = config.noScroll;
     site->AddRef();
     ASSERT_TRUE(frame.CreateEx(0, L"browser e2e", WS_POPUP | WS_VISIBLE, RECT{200, 150, 750, 504}, nullptr));
     ASSERT_TRUE(browser.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 550, 354}, &frame, config.controlId, &events));
     if (installSite) InstallWebCtrlSite(browser.GetControlUnknown(), site);
     web = QueryWebBrowser(browser.GetControlUnknown());
-    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web);
     web->put_Silent(VARIANT_TRUE);
     VARIANT v = BstrVariant(url);
     VARIANT flags;
@@ -127,7 +128,7 @@ struct WebViewFixture : ::testing::Test {
     if (web) {
       web->Stop();
       web->Quit();
-      web->Release();
+      web.Reset();
     }
     if (browser.m_hWnd) browser.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
