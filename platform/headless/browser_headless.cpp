@@ -89,7 +89,7 @@ ExternalResult HeadlessBrowser::CallExternalValues(const std::wstring& method, s
   VARIANT result;
   out.hr = events_.CallExternal(method, args, &result);
   out.vt = result.vt;
-  if (result.vt == VT_BSTR) out.text = BstrText(result.bstrVal);
+  VariantText(&result, &out.text);
   VariantClear(&result);
   for (auto& a : args) VariantClear(&a);
   return out;
