@@ -1,18 +1,15 @@
 #include "running_client.h"
 
-#include <cwctype>
 #include <string>
 
 #include "install_names.h"
 #include "platform/process.h"
+#include "platform/text_case.h"
 
 namespace installer {
 namespace {
 
-std::wstring Lower(std::wstring s) {
-  for (wchar_t& c : s) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return s;
-}
+std::wstring Lower(std::wstring_view s) { return platform::FoldedCopy(s); }
 
 }  // namespace
 

@@ -11,7 +11,7 @@ namespace {
 CMainWnd* Launcher() {
   static CMainWnd* wnd = [] {
     platform::headless::Install();
-    auto* w = new CMainWnd(0);
+    auto* w = new CMainWnd(StartMode::Normal);
     w->ShowWindow(platform::SW_SHOW);
     return w;
   }();

@@ -1,13 +1,18 @@
-# The client's PNG skin, icon and version block, compiled into a target.
+# The client's PNG skin, icon and version block, compiled into a target. Every skin/<number>.png is
+# embedded as PNG resource <number> (resource_ids.h names the ones the code uses).
 function(add_client_resources target)
   set(DKMR_SKIN_DIR ${PROJECT_SOURCE_DIR}/client/resources/skin)
-  set(DKMR_SKIN_IDS 131 132 133 134 135 136 137 138 139 140 142 143 144 145 146 147 149 150 151 152 153 154 155 156 157 158 160)
+  file(GLOB skins CONFIGURE_DEPENDS ${DKMR_SKIN_DIR}/*.png)
   set(args)
-  foreach(id ${DKMR_SKIN_IDS})
-    list(APPEND args PNG ${id} ${DKMR_SKIN_DIR}/${id}.png)
+  foreach(png ${skins})
+    get_filename_component(id ${png} NAME_WE)
+    if(id MATCHES "^[0-9]+$")
+      list(APPEND args PNG ${id} ${png})
+    endif()
   endforeach()
   list(APPEND args PNG 148 ${DKMR_SKIN_DIR}/icon148.png)
   list(APPEND args VERSION 1 ${CMAKE_SOURCE_DIR}/client/resources/version.txt)
   add_resources(${target} ${args})
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client/resources/client_resources.cpp)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client)
 endfunction()

@@ -1,5 +1,7 @@
 #include "app.h"
 
+#include <cstdio>
+
 #include "main_wnd.h"
 #include "platform/text.h"
 #include "start_mode.h"
@@ -8,19 +10,22 @@ using namespace platform;
 
 BOOL CVuzaZoduApp::InitInstance() {
   m_strCmdLine = TrimLeft(TrimRight(m_lpCmdLine));
-  int mode = StartModeFromCommandLine(m_strCmdLine);
-  int show = mode == 1 ? SW_HIDE : SW_SHOW;
+  StartMode mode = StartModeFromCommandLine(m_strCmdLine);
   auto* launcher = new CMainWnd(mode);
   m_pMainWnd = launcher;
-  if (IsWindow(launcher->GetSafeHwnd())) {
-    launcher->ShowWindow(show);
-    launcher->UpdateWindow();
+  if (!IsWindow(launcher->GetSafeHwnd())) {
+    m_bLauncherFailed = true;
+    std::fprintf(stderr, "Zorvikdkmr: cannot create the launcher window: %s\n", launcher->CreationFailure().c_str());
+    return FALSE;
   }
+  launcher->ShowWindow(mode == StartMode::Hidden ? SW_HIDE : SW_SHOW);
+  launcher->UpdateWindow();
   return TRUE;
 }
 
 int CVuzaZoduApp::ExitInstance() {
   delete m_pMainWnd;
   m_pMainWnd = nullptr;
-  return CWinApp::ExitInstance();
+  int code = CWinApp::ExitInstance();
+  return m_bLauncherFailed ? 1 : code;
 }

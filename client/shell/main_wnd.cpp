@@ -1,6 +1,7 @@
 // The launcher window: creation, skin, drawing, buttons, dragging, tray icon and closing.
 #include "main_wnd.h"
 
+#include "launcher_position.h"
 #include "platform/app.h"
 #include "settings.h"
 #include "site_links.h"
@@ -11,19 +12,28 @@ namespace {
 
 CMainWnd* g_launcher = nullptr;
 
-constexpr int kImageIds[7] = {149, 138, 152, 153, 133, 139, 131};
+constexpr int kImageIds[7] = {IDB_LAUNCHER_BACKGROUND, IDB_LAUNCHER_CLOSE,    IDB_LAUNCHER_MINIMIZE, IDB_LAUNCHER_HOME,
+                               IDB_LAUNCHER_RECHARGE,   IDB_LAUNCHER_SERVICE, IDB_LAUNCHER_FORUM};
 constexpr DWORD kLauncherStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
 
 }  // namespace
 
 CMainWnd* CMainWnd::Launcher() { return g_launcher; }
 
-CMainWnd::CMainWnd(int startMode) {
-  m_bAccessDlgCreated = startMode == 1 ? 0 : 1;
-  CreateEx(0, L"VuzaZodu", kLauncherStyle, RECT{0, 0, 0, 0}, nullptr);
+CMainWnd::CMainWnd(StartMode mode) {
+  m_state.accessDlgCreated = mode == StartMode::Hidden ? 0 : 1;
+  if (!CreateEx(0, L"VuzaZodu", kLauncherStyle, RECT{0, 0, 0, 0}, nullptr) && m_strCreationFailure.empty())
+    m_strCreationFailure = "the window system refused the window";
 }
 
-CMainWnd::~CMainWnd() = default;
+CMainWnd::~CMainWnd() {
+  if (g_launcher == this) g_launcher = nullptr;
+}
+
+void CMainWnd::OnDestroy() {
+  if (g_launcher == this) g_launcher = nullptr;
+  CWnd::OnDestroy();
+}
 
 void CMainWnd::LoadImages() {
   for (int i = 0; i < 7; ++i) m_images[i] = Image::FromResource(kImageIds[i]);
@@ -31,28 +41,30 @@ void CMainWnd::LoadImages() {
 
 int CMainWnd::OnCreate() {
   if (CWnd::OnCreate() == -1) return -1;
-  m_strProgramFolder = GetProgramFolder();
+  m_state.programFolder = GetProgramFolder();
   SetIcon(IDI_MAIN, TRUE);
   SetIcon(IDI_MAIN, FALSE);
   LoadImages();
-  if (!m_images[0]) return -1;  // the window's size and shape come from the background
+  if (!m_images[0]) {  // the window's size and shape come from the background
+    m_strCreationFailure = "its background image (PNG resource " + std::to_string(IDB_LAUNCHER_BACKGROUND) + ") is missing";
+    return -1;
+  }
   m_nWidth = m_images[0]->GetWidth();
   m_nHeight = m_images[0]->GetHeight();
   m_buttons = LauncherButtons{};
-  m_rcAccessPage = RECT{255, 211, 805, 565};
-  int cx = GetSystemMetrics(SM_CXSCREEN), cy = GetSystemMetrics(SM_CYSCREEN);
-  SetWindowPos(nullptr, (cx - m_nWidth) / 2, (cy - m_nHeight) / 2, m_nWidth, m_nHeight, 0);
+  m_state.accessPage = RECT{255, 211, 805, 565};
+  PlaceOnScreen();
   g_launcher = this;
   SetWindowText(L"ZorvikDuskmere");
   RedrawLauncher();
   EnableDebugPrivilege();
 
-  m_strSettingsPath = m_strProgramFolder.empty() ? std::wstring() : m_strProgramFolder + L"static.ini";
-  LauncherSettings s = LoadSettings(m_strSettingsPath);
-  m_nBossKey = s.bossKeyValue;
-  m_strBossKeyName = s.bossKeyName;
-  m_strUserId = s.userId;
-  m_strSecondUserId = s.secondUserId;
+  m_state.settingsPath = m_state.programFolder.empty() ? std::wstring() : m_state.programFolder + L"static.ini";
+  LauncherSettings s = LoadSettings(m_state.settingsPath);
+  m_state.shared.bossKey = s.bossKeyValue;
+  m_state.shared.bossKeyName = s.bossKeyName;
+  m_state.shared.userId = s.userId;
+  m_state.shared.secondUserId = s.secondUserId;
 
   m_tray = NOTIFYICONDATA{};
   m_tray.hWnd = m_hWnd;
@@ -64,9 +76,18 @@ int CMainWnd::OnCreate() {
   Shell_NotifyIcon(NIM_ADD, m_tray);
 
   RegisterBossKey();
-  if (m_bAccessDlgCreated) CreateAccessDialog();
+  if (m_state.accessDlgCreated) CreateAccessDialog();
   SetTimer(kReportTimerId, 10000);
   return 0;
+}
+
+// Centred on the primary monitor's work area, wherever that monitor sits on the desktop.
+void CMainWnd::PlaceOnScreen() {
+  MONITORINFO monitor;
+  RECT work{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (GetPrimaryMonitorInfo(&monitor) && !monitor.rcWork.IsEmpty()) work = monitor.rcWork;
+  POINT at = CenteredOnWorkArea(work, SIZE{m_nWidth, m_nHeight});
+  SetWindowPos(nullptr, at.x, at.y, m_nWidth, m_nHeight, 0);
 }
 
 void CMainWnd::RedrawLauncher() {
@@ -109,10 +130,8 @@ void CMainWnd::OnLButtonUp(UINT flags, POINT pt) {
   auto open = [](const std::wstring& url) { ShellExecute(nullptr, L"open", url, L"", L"", SW_SHOW); };
   switch (r.action) {
     case LauncherAction::ConfirmClose:
-      if (MessageBox(nullptr, L"确定要退出吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-        SendMessage(WM_CLOSE);
-        return;
-      }
+      ConfirmExit();
+      if (!IsWindow(m_hWnd)) return;
       break;
     case LauncherAction::Minimize: SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case LauncherAction::OpenHome: open(HomePageUrl()); break;

@@ -1,44 +1,55 @@
 #pragma once
-// The launcher: the client's main window, skinned and irregularly shaped, and the hub whose state
-// the other windows share.
+// The launcher: the client's main window, skinned and irregularly shaped, and the hub that owns
+// the state the other windows share and answers what they ask of it (LauncherHost).
 #include <array>
 #include <memory>
 #include <string>
 
 #include "launcher_buttons.h"
+#include "launcher_host/launcher_host.h"
+#include "launcher_state.h"
 #include "platform/draw.h"
 #include "platform/shell.h"
 #include "platform/window.h"
-
-class CWebDlg;
-class CSlignGame;
+#include "resources/resource_ids.h"
+#include "start_mode.h"
 
 // Private messages.
 constexpr platform::UINT WM_TRAY_CALLBACK = 1124;
 constexpr platform::UINT WM_OPEN_GAME = 1125;
 constexpr platform::UINT WM_LEAVE_GAME = 1126;
 constexpr platform::UINT WM_START_IM = 1225;
-constexpr platform::UINT ID_TRAY_EXIT = 32772;
-constexpr int IDR_TRAY_MENU = 161;
-constexpr int IDI_MAIN = 148;
-constexpr int kTrayIconId = 148;
-constexpr platform::UINT_PTR kReportTimerId = 1002;
+constexpr int kTrayIconId = IDI_MAIN;
 
-class CMainWnd : public platform::CWnd {
+class CMainWnd : public platform::CWnd, public LauncherHost {
  public:
-  // Creates the window at once; startMode 0 normal, 1 hidden.
-  explicit CMainWnd(int startMode);
+  // Creates the window at once. When that fails, the window does not exist and CreationFailure()
+  // says why.
+  explicit CMainWnd(StartMode mode);
   ~CMainWnd() override;
 
-  // The process-wide launcher pointer: set during creation, never cleared.
+  // The process-wide launcher pointer: set during creation, cleared when the launcher's window is
+  // destroyed.
   static CMainWnd* Launcher();
+
+  LauncherState& State() { return m_state; }
+  const LauncherState& State() const { return m_state; }
+  const std::string& CreationFailure() const { return m_strCreationFailure; }
 
   void RedrawLauncher();
   void CreateAccessDialog();
   void PlaceAccessDialog();
   void ToggleBossTarget();
   void EnableDebugPrivilege();
-  static void ConfirmExit(CMainWnd* launcher);
+
+  // LauncherHost
+  void OpenGame() override;
+  void LeaveGame() override;
+  void StartChat() override;
+  void ConfirmExit() override;
+  void AccessPageLoaded() override;
+  platform::RECT AccessPageRect() const override { return m_state.accessPage; }
+  SharedLauncherState& Shared() override { return m_state.shared; }
 
   // Skin.
   int m_nWidth = 0;
@@ -47,31 +58,9 @@ class CMainWnd : public platform::CWnd {
   std::array<std::unique_ptr<platform::Image>, 7> m_images;
   LauncherButtons m_buttons;
 
-  // Shared state.
-  std::wstring m_strProgramFolder;
-  int m_bAccessDlgCreated = 1;
-  CWebDlg* m_pAccessDlg = nullptr;
-  platform::HWND m_hAccessDlg = nullptr;  // the dialog's window, to tell whether it still exists
-  int m_nReportTimerId = static_cast<int>(kReportTimerId);
-  platform::RECT m_rcAccessPage{255, 211, 805, 565};
-  std::wstring m_strUserId;
-  std::wstring m_strSecondUserId;
-  std::wstring m_strPayUrl;
-  std::wstring m_strGameUrl;
-  std::wstring m_strServerCaption;
-  int m_bAccessPagePending = 1;
-  std::wstring m_strSettingsPath;
-  std::wstring m_strBossKeyName = L"无";
-  int m_nBossKey = -1;
-  CSlignGame* m_pGame = nullptr;
-  int m_bMaximized = 1;
-  int m_bAccountBound = 1;
-  std::wstring m_strImRequest;
-  // Set by 1125 while the game window cannot be opened yet; the request is kept here.
-  bool m_bGameRequested = false;
-
  protected:
   int OnCreate() override;
+  void OnDestroy() override;
   void OnMouseMove(platform::UINT flags, platform::POINT pt) override;
   void OnLButtonDown(platform::UINT flags, platform::POINT pt) override;
   void OnLButtonUp(platform::UINT flags, platform::POINT pt) override;
@@ -89,17 +78,20 @@ class CMainWnd : public platform::CWnd {
   void OnLeaveGame();
   void OnStartIm();
   void LoadImages();
+  void PlaceOnScreen();
   void RegisterBossKey();
   // Whether the access dialog's window is there (it may have destroyed itself).
   bool AccessDialogAlive() const;
   void ShowAccessDialog(bool show);
   void CloseAccessDialog();
-  void RefreshAccessPage();
+  void ReloadAccessPage();
   // The game window as a window, or null when there is none.
   platform::CWnd* GameWindow() const;
   void OpenGameWindow();
   void CloseGameWindow();
   void StartGameCustomerService(std::wstring imRequest);
 
+  LauncherState m_state;
+  std::string m_strCreationFailure;
   platform::NOTIFYICONDATA m_tray;
 };

@@ -2,6 +2,6 @@
 #include "main_wnd.h"
 
 platform::CWnd* CMainWnd::GameWindow() const { return nullptr; }
-void CMainWnd::OpenGameWindow() { m_bGameRequested = true; }
-void CMainWnd::CloseGameWindow() { m_bGameRequested = false; }
+void CMainWnd::OpenGameWindow() { m_state.gameRequested = true; }
+void CMainWnd::CloseGameWindow() { m_state.gameRequested = false; }
 void CMainWnd::StartGameCustomerService(std::wstring) {}

@@ -2,7 +2,7 @@
 
 #include "platform/text.h"
 
-int StartModeFromCommandLine(const std::wstring& commandLine) {
+StartMode StartModeFromCommandLine(const std::wstring& commandLine) {
   std::wstring trimmed = platform::TrimLeft(platform::TrimRight(commandLine));
-  return trimmed == L"-hh" ? 1 : 0;
+  return trimmed == L"-hh" ? StartMode::Hidden : StartMode::Normal;
 }

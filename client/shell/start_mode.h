@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
-// 1 for a hidden start ("-hh" after trimming blanks at both ends, exact and case-sensitive),
-// 0 for a normal start.
-int StartModeFromCommandLine(const std::wstring& commandLine);
+// How the client starts: shown, or hidden until the tray icon or the boss key shows it.
+enum class StartMode { Normal, Hidden };
+
+// Hidden for "-hh" after trimming blanks at both ends (exact and case-sensitive), else normal.
+StartMode StartModeFromCommandLine(const std::wstring& commandLine);

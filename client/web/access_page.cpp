@@ -1,17 +1,6 @@
 #include "access_page.h"
 
-#include <cwctype>
-
-namespace {
-
-bool StartsWithIgnoringCase(std::wstring_view s, std::wstring_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (size_t i = 0; i < prefix.size(); ++i)
-    if (std::towlower(s[i]) != std::towlower(prefix[i])) return false;
-  return true;
-}
-
-}  // namespace
+#include "platform/web_address.h"
 
 std::wstring AccessPageAddress(std::wstring_view host, std::wstring_view userId, std::wstring_view secondUserId) {
   std::wstring url(host);
@@ -26,7 +15,6 @@ bool OpensGameInPlace(std::wstring_view url) { return url.find(L"client = 1") !=
 
 NewWindowAction DecideNewWindow(std::wstring_view url) {
   if (url.find(L"client=1") != std::wstring_view::npos) return NewWindowAction::StoreGameUrl;
-  if (StartsWithIgnoringCase(url, L"http://") || StartsWithIgnoringCase(url, L"https://"))
-    return NewWindowAction::DefaultBrowser;
+  if (platform::MayOpenWithDesktopHandler(url)) return NewWindowAction::DesktopHandler;
   return NewWindowAction::Ignore;
 }

@@ -1,17 +1,10 @@
 #include "bridge_protocol.h"
 
-#include <cwctype>
+#include "platform/text_case.h"
 
 using namespace platform;
 
 namespace {
-
-bool EqualsIgnoringCase(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::towlower(a[i]) != std::towlower(b[i])) return false;
-  return true;
-}
 
 // The protocol's keywords in their order of matching.
 struct Keyword {
@@ -31,22 +24,16 @@ constexpr Keyword kKeywords[] = {
     {L"closedBox", BridgeCommand::ClosedBox},
 };
 
-// The string inside an argument, following a reference to a variant.
-bool ArgumentText(const VARIANT& v, std::wstring* out) {
+// The payload: a string, or nothing at all (undefined or null in the page), which is the empty
+// payload.
+bool PayloadText(const VARIANT& v, std::wstring* out) {
   const VARIANT* p = &v;
-  if (p->vt == (VT_BYREF | VT_VARIANT)) {
-    p = p->pvarVal;
-    if (!p) return false;
-  }
-  if (p->vt == VT_BSTR) {
-    *out = BstrText(p->bstrVal);
+  if (p->vt == (VT_BYREF | VT_VARIANT) && p->pvarVal) p = p->pvarVal;
+  if (p->vt == VT_EMPTY || p->vt == VT_NULL) {
+    out->clear();
     return true;
   }
-  if (p->vt == (VT_BYREF | VT_BSTR) && p->pbstrVal) {
-    *out = BstrText(*p->pbstrVal);
-    return true;
-  }
-  return false;
+  return VariantText(p, out);
 }
 
 }  // namespace
@@ -74,13 +61,13 @@ HRESULT UnpackBridgeArguments(const DISPPARAMS* params, std::wstring* word, std:
   payload->clear();
   if (!params || params->cArgs == 0 || !params->rgvarg) return E_INVALIDARG;
   if (params->cArgs == 2) {
-    if (!ArgumentText(params->rgvarg[1], word) || !ArgumentText(params->rgvarg[0], payload)) {
+    if (!VariantText(&params->rgvarg[1], word) || !PayloadText(params->rgvarg[0], payload)) {
       word->clear();
       payload->clear();
       return DISP_E_TYPEMISMATCH;
     }
     return S_OK;
   }
-  if (!ArgumentText(params->rgvarg[0], word)) return DISP_E_TYPEMISMATCH;
+  if (!VariantText(&params->rgvarg[0], word)) return DISP_E_TYPEMISMATCH;
   return S_OK;
 }

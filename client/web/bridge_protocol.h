@@ -40,6 +40,7 @@ BridgeCommand MatchBridgeCommand(std::wstring_view word);
 
 // Unpacks the arguments of a WD_JAPI call (DISPPARAMS hold them last-first): with exactly two, the
 // command word is the first and the payload the second; otherwise the word is the last one and the
-// payload empty. Refuses a call without arguments (E_INVALIDARG) and one whose word or payload is
-// not a string (DISP_E_TYPEMISMATCH); a null string reads as empty.
+// payload empty. Refuses a call without arguments (E_INVALIDARG) and one whose word is not a
+// string, or whose payload is neither a string nor absent (DISP_E_TYPEMISMATCH). A null string, and
+// a payload that is undefined or null in the page (VT_EMPTY, VT_NULL), read as empty.
 platform::HRESULT UnpackBridgeArguments(const platform::DISPPARAMS* params, std::wstring* word, std::wstring* payload);

@@ -16,21 +16,8 @@ CJSDispatch::CJSDispatch(IJSDispatch* sink) : m_pSink(sink) { RegisterBridgeProf
 
 CJSDispatch::~CJSDispatch() = default;
 
-HRESULT CJSDispatch::QueryInterface(REFIID riid, void** out) {
-  if (IsBadWritePtr(out, 4)) return E_INVALIDARG;
-  *out = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IDispatch) {
-    *out = static_cast<IDispatch*>(this);
-    AddRef();
-    return S_OK;
-  }
-  return E_NOINTERFACE;
-}
-
-ULONG CJSDispatch::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
-
 // The count never frees the object: its owner, the browser site, deletes it.
-ULONG CJSDispatch::Release() { return static_cast<ULONG>(InterlockedDecrement(&m_cRef)); }
+void* CJSDispatch::FindInterface(REFIID riid) { return riid == IID_IDispatch ? static_cast<IDispatch*>(this) : nullptr; }
 
 HRESULT CJSDispatch::GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
 

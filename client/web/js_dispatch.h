@@ -32,13 +32,13 @@ class IJSDispatch {
 // The external object pages reach as window.external: WD_JAPI (command word, payload) and
 // API_close. Each call runs the sink's operation synchronously, before Invoke returns. The object
 // is owned by the browser site object that hands it out; its reference count frees nothing.
-class CJSDispatch : public platform::IDispatch {
+class CJSDispatch
+    : public platform::ComObject<CJSDispatch, platform::ComLifetime::OwnedElsewhere, platform::IDispatch> {
  public:
   explicit CJSDispatch(IJSDispatch* sink);
 
-  platform::HRESULT QueryInterface(platform::REFIID riid, void** out) override;
-  platform::ULONG AddRef() override;
-  platform::ULONG Release() override;
+  // IID_IDispatch (IID_IUnknown is answered by the helper).
+  void* FindInterface(platform::REFIID riid);
   platform::HRESULT GetTypeInfoCount(platform::UINT* count) override;
   platform::HRESULT GetTypeInfo(platform::UINT index, platform::LCID lcid, platform::ITypeInfo** info) override;
   platform::HRESULT GetIDsOfNames(platform::REFIID riid, platform::LPOLESTR* names, platform::UINT count,
@@ -48,12 +48,9 @@ class CJSDispatch : public platform::IDispatch {
                            platform::UINT* argErr) override;
   ~CJSDispatch() override;
 
-  platform::LONG RefCount() const { return m_cRef; }
-
  private:
   platform::HRESULT RunCommand(platform::DISPPARAMS* params, platform::VARIANT* result);
 
-  platform::LONG m_cRef = 0;
   IJSDispatch* m_pSink;
 };
 

@@ -1,10 +1,12 @@
 #include "web_dlg.h"
 
+#include <memory>
+
+#include "browser/web_ctrl_config.h"
 #include "build_settings.h"
-#include "game/web_ctrl_config.h"
 #include "platform/shell.h"
-#include "shell/main_wnd.h"
 #include "web/access_page.h"
+#include "web/failed_page.h"
 #include "web/open_game.h"
 
 using namespace platform;
@@ -17,51 +19,49 @@ std::wstring OperatorSite() {
 }
 
 std::wstring UrlOf(const VARIANT* v) {
-  if (!v) return {};
-  if (v->vt == (VT_BYREF | VT_VARIANT)) return UrlOf(v->pvarVal);
-  return v->vt == VT_BSTR ? BstrText(v->bstrVal) : std::wstring();
+  std::wstring text;
+  VariantText(v, &text);
+  return text;
 }
 
 }  // namespace
 
-CWebDlg::CWebDlg(CWnd* parent) : CDialog(IDD_WEB_DLG, parent) {
-  m_pSite = CreateWebCtrlSite(kWebDlgBrowser, new CJSDispatch(this));
+CWebDlg::CWebDlg(LauncherHost& host, CWnd* parent) : CDialog(IDD_WEB_DLG, parent), m_host(host) {
+  m_pSite = ComPtr<CWebCtrlInterFace>::Adopt(CreateWebCtrlSite(kWebDlgBrowser, std::make_unique<CJSDispatch>(this)));
 }
 
-// Whatever a teardown did not reach (a failed initialisation) is released here.
-CWebDlg::~CWebDlg() {
-  if (m_pBrowser) {
-    m_pBrowser->Release();
-    m_pBrowser = nullptr;
-  }
-  if (m_pSite) {
-    m_pSite->Release();
-    m_pSite = nullptr;
-  }
+// Whatever a teardown did not reach (a failed initialisation) is released with the holders.
+CWebDlg::~CWebDlg() = default;
+
+std::wstring CWebDlg::AccessAddress() const {
+  const SharedLauncherState& shared = m_host.Shared();
+  return AccessPageAddress(OperatorSite(), shared.userId, shared.secondUserId);
 }
 
 BOOL CWebDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CMainWnd* launcher = CMainWnd::Launcher();
   GetClientRect(&m_rcBrowser);
-  if (launcher) {
-    m_rcBrowser.right = launcher->m_rcAccessPage.right - 4;
-    m_rcBrowser.bottom = launcher->m_rcAccessPage.bottom;
-  }
-  if (!m_wndBrowser.Create(L"", WS_CHILD | WS_VISIBLE, m_rcBrowser, this, IDC_WEB_BROWSER, this)) {
+  RECT accessPage = m_host.AccessPageRect();
+  m_rcBrowser.right = accessPage.right - 4;
+  m_rcBrowser.bottom = accessPage.bottom;
+  if (!m_wndBrowser.Create(L"", WS_CHILD | WS_VISIBLE, m_rcBrowser, this, kWebDlgBrowser.controlId, this)) {
     DestroyWindow();
     return FALSE;
   }
-  InstallWebCtrlSite(m_wndBrowser.GetControlUnknown(), m_pSite);
+  InstallWebCtrlSite(m_wndBrowser.GetControlUnknown(), m_pSite.Get());
   m_pBrowser = QueryWebBrowser(m_wndBrowser.GetControlUnknown());
   if (!m_pBrowser) {
     m_wndBrowser.DestroyWindow();
     DestroyWindow();
     return FALSE;
   }
-  std::wstring address = launcher ? AccessPageAddress(OperatorSite(), launcher->m_strUserId, launcher->m_strSecondUserId)
-                                  : AccessPageAddress(OperatorSite(), L"", L"");
   m_pBrowser->put_Silent(VARIANT_TRUE);
+  Navigate(AccessAddress());
+  return TRUE;
+}
+
+void CWebDlg::Navigate(const std::wstring& address) {
+  if (!m_pBrowser) return;
   VARIANT url = BstrVariant(address);
   VARIANT flags;
   flags.vt = VT_I4;
@@ -75,19 +75,16 @@ BOOL CWebDlg::OnInitDialog() {
   headers.bstrVal = nullptr;
   m_pBrowser->Navigate2(&url, &flags, &target, &postData, &headers);
   for (VARIANT* v : {&url, &flags, &target, &postData, &headers}) VariantClear(v);
-  return TRUE;
 }
 
+void CWebDlg::ReloadAccessPage() { Navigate(AccessAddress()); }
+
 void CWebDlg::OnCancel() {
-  if (m_pSite) {
-    m_pSite->Release();
-    m_pSite = nullptr;
-  }
+  m_pSite.Reset();
   if (m_pBrowser) {
     m_pBrowser->Stop();
     m_pBrowser->Quit();
-    m_pBrowser->Release();
-    m_pBrowser = nullptr;
+    m_pBrowser.Reset();
     CoFreeUnusedLibraries();
   }
   if (m_wndBrowser.m_hWnd) m_wndBrowser.DestroyWindow();
@@ -97,7 +94,7 @@ void CWebDlg::OnCancel() {
 
 void CWebDlg::PostNcDestroy() { delete this; }
 
-void CWebDlg::OnClose() { CMainWnd::ConfirmExit(CMainWnd::Launcher()); }
+void CWebDlg::OnClose() { m_host.ConfirmExit(); }
 
 void CWebDlg::OnSize(UINT type, int cx, int cy) {
   CDialog::OnSize(type, cx, cy);
@@ -110,57 +107,42 @@ void CWebDlg::OnSize(UINT type, int cx, int cy) {
 BOOL CWebDlg::PreTranslateMessage(MSG* msg) {
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) return TRUE;
   if (msg->message == WM_SYSKEYDOWN && msg->wParam == VK_F4) {
-    CMainWnd::ConfirmExit(CMainWnd::Launcher());
+    m_host.ConfirmExit();
     return TRUE;
   }
   if (msg->message == WM_KEYDOWN && msg->wParam == VK_F5) return TRUE;
   // Backspace takes the ordinary way, never the browser's accelerators (no going back a page).
   if (msg->wParam == VK_BACK) return CDialog::PreTranslateMessage(msg);
-  if (m_pBrowser) {
-    IOleInPlaceActiveObject* active = nullptr;
-    if (SUCCEEDED(m_pBrowser->QueryInterface(IID_IOleInPlaceActiveObject, reinterpret_cast<void**>(&active))) && active) {
-      active->TranslateAccelerator(msg);
-      active->Release();
-    }
-  }
+  if (auto active = QueryAs<IOleInPlaceActiveObject>(m_pBrowser.Get(), IID_IOleInPlaceActiveObject))
+    active->TranslateAccelerator(msg);
   return FALSE;
 }
 
 // ---- Page commands ----
 
-void CWebDlg::ShowBindBtn() {
-  if (CMainWnd* launcher = CMainWnd::Launcher()) launcher->m_bAccountBound = 0;
-}
+void CWebDlg::ShowBindBtn() { m_host.Shared().accountBound = 0; }
 
 void CWebDlg::OpenGame(std::wstring payload) {
-  CMainWnd* launcher = CMainWnd::Launcher();
-  if (!launcher) return;
   OpenGameFields fields = SplitOpenGamePayload(payload);
-  launcher->m_strGameUrl = fields.gameUrl;
-  launcher->m_strServerCaption = fields.caption;
-  launcher->SendMessage(WM_OPEN_GAME);
+  m_host.Shared().gameUrl = fields.gameUrl;
+  m_host.Shared().serverCaption = fields.caption;
+  m_host.OpenGame();
 }
 
 void CWebDlg::ShowIM(std::wstring payload) {
-  CMainWnd* launcher = CMainWnd::Launcher();
-  if (!launcher) return;
-  launcher->m_strImRequest = payload;
-  launcher->PostMessage(WM_START_IM);
+  m_host.Shared().imRequest = payload;
+  m_host.StartChat();
 }
 
-void CWebDlg::openPay(std::wstring payload) {
-  if (CMainWnd* launcher = CMainWnd::Launcher()) launcher->m_strPayUrl = payload;
-}
+void CWebDlg::openPay(std::wstring payload) { m_host.Shared().payUrl = payload; }
 
 // ---- Browser events ----
 
 void CWebDlg::BeforeNavigate2(IDispatch*, VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*, VARIANT_BOOL*) {
   m_strCurrentUrl = UrlOf(url);
   if (OpensGameInPlace(m_strCurrentUrl)) {
-    if (CMainWnd* launcher = CMainWnd::Launcher()) {
-      launcher->m_strGameUrl = m_strCurrentUrl;
-      launcher->SendMessage(WM_OPEN_GAME);
-    }
+    m_host.Shared().gameUrl = m_strCurrentUrl;
+    m_host.OpenGame();
   }
 }
 
@@ -169,9 +151,9 @@ void CWebDlg::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR ur
   m_strCurrentUrl = BstrText(url);
   switch (DecideNewWindow(m_strCurrentUrl)) {
     case NewWindowAction::StoreGameUrl:
-      if (CMainWnd* launcher = CMainWnd::Launcher()) launcher->m_strGameUrl = m_strCurrentUrl;
+      m_host.Shared().gameUrl = m_strCurrentUrl;
       break;
-    case NewWindowAction::DefaultBrowser:
+    case NewWindowAction::DesktopHandler:
       ShellExecute(nullptr, L"open", m_strCurrentUrl, L"", L"", SW_SHOWNORMAL);
       break;
     case NewWindowAction::Ignore:
@@ -185,16 +167,15 @@ void CWebDlg::TitleChange(BSTR) {}
 
 void CWebDlg::DocumentComplete(IDispatch*, VARIANT*) {
   if (!m_pBrowser) return;
-  IDispatch* document = nullptr;
-  if (FAILED(m_pBrowser->get_Document(&document)) || !document) return;
-  IHTMLDocument2* html = nullptr;
-  HRESULT hr = document->QueryInterface(IID_IHTMLDocument2, reinterpret_cast<void**>(&html));
-  document->Release();
-  if (FAILED(hr) || !html) return;
-  html->Release();
-  CMainWnd* launcher = CMainWnd::Launcher();
-  if (launcher && launcher->m_bAccessPagePending) {
-    ShowWindow(SW_SHOW);
-    launcher->m_bAccessPagePending = 0;
-  }
+  ComPtr<IDispatch> document;
+  if (FAILED(m_pBrowser->get_Document(document.Put())) || !document) return;
+  if (!QueryAs<IHTMLDocument2>(document.Get(), IID_IHTMLDocument2)) return;
+  m_host.AccessPageLoaded();
+}
+
+void CWebDlg::NavigateError(IDispatch*, VARIANT* url, VARIANT* frame, VARIANT*, VARIANT_BOOL*) {
+  std::wstring frameName;
+  if (VariantText(frame, &frameName) && !frameName.empty()) return;  // a frame of the page
+  if (IsInlineDocument(UrlOf(url))) return;                          // our own page: never loop
+  Navigate(HtmlDataAddress(FailedPageHtml(AccessAddress())));
 }

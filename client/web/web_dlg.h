@@ -2,24 +2,29 @@
 // The access page dialog: a borderless modeless dialog over the launcher's artwork that shows the
 // operator's access page, carries the script bridge, and feeds the launcher with what the page
 // decides (game address and server caption, pay address, service request, account-bound flag).
+// It reaches the launcher only through LauncherHost.
 #include <string>
 
-#include "game/web_browser.h"
-#include "game/web_ctrl_interface.h"
+#include "browser/web_browser.h"
+#include "browser/web_ctrl_interface.h"
+#include "launcher_host/launcher_host.h"
 #include "platform/browser.h"
 #include "platform/dialog.h"
+#include "resources/resource_ids.h"
 #include "web/js_dispatch.h"
-
-constexpr int IDD_WEB_DLG = 102;
-constexpr platform::UINT IDC_WEB_BROWSER = 174;
 
 class CWebDlg : public platform::CDialog, public IJSDispatch, public platform::DWebBrowserEvents2 {
  public:
-  explicit CWebDlg(platform::CWnd* parent);
+  CWebDlg(LauncherHost& host, platform::CWnd* parent);
   ~CWebDlg() override;
 
-  // The browser, for the launcher's reload after a game (no reference taken; null when none).
-  platform::IWebBrowser2* GetBrowser() const { return m_pBrowser; }
+  // The access page's address: the operator host, the fixed path and the launcher's ids.
+  std::wstring AccessAddress() const;
+  // Loads the access page afresh (the launcher's reload after a game): the access address itself,
+  // not whatever the page navigated to since.
+  void ReloadAccessPage();
+  // The browser (no reference taken; null when none).
+  platform::IWebBrowser2* GetBrowser() const { return m_pBrowser.Get(); }
 
   // Tears the dialog down (the launcher calls it when it closes); the object deletes itself.
   void OnCancel() override;
@@ -39,6 +44,10 @@ class CWebDlg : public platform::CDialog, public IJSDispatch, public platform::D
   void NavigateComplete2(platform::IDispatch* disp, platform::VARIANT* url) override;
   void TitleChange(platform::BSTR text) override;
   void DocumentComplete(platform::IDispatch* disp, platform::VARIANT* url) override;
+  // A top-level page that could not be loaded is replaced by a page of our own with a link that
+  // loads the access address again.
+  void NavigateError(platform::IDispatch* disp, platform::VARIANT* url, platform::VARIANT* frame,
+                     platform::VARIANT* status, platform::VARIANT_BOOL* cancel) override;
 
   const std::wstring& CurrentUrl() const { return m_strCurrentUrl; }
 
@@ -51,8 +60,11 @@ class CWebDlg : public platform::CDialog, public IJSDispatch, public platform::D
   void PostNcDestroy() override;
 
  private:
-  CWebCtrlInterFace* m_pSite = nullptr;
-  platform::IWebBrowser2* m_pBrowser = nullptr;
+  void Navigate(const std::wstring& address);
+
+  LauncherHost& m_host;
+  platform::ComPtr<CWebCtrlInterFace> m_pSite;
+  platform::ComPtr<platform::IWebBrowser2> m_pBrowser;
   CWebBrowser m_wndBrowser;
   platform::RECT m_rcBrowser{};
   std::wstring m_strCurrentUrl;

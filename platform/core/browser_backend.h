@@ -23,6 +23,8 @@ class BrowserViewEvents {
   virtual bool OnNewWindow(const std::wstring& url, const std::wstring& context) = 0;
   virtual void OnNavigateComplete(const std::wstring& url) = 0;
   virtual void OnDocumentComplete(const std::wstring& url, DocumentKind kind) = 0;
+  // The top-level page could not be loaded (not when stopped or replaced by a newer navigation).
+  virtual void OnNavigateError(const std::wstring& url, int status) = 0;
   virtual void OnTitleChange(const std::wstring& title) = 0;
   // Page script asked to close the window. False: the host cancelled it.
   virtual bool OnWindowClosing() = 0;
@@ -44,6 +46,8 @@ class BrowserView {
  public:
   virtual ~BrowserView() = default;
   virtual void Navigate(const std::wstring& url) = 0;
+  // Loads the current document again; reported like any navigation (BeforeNavigate2 with the
+  // document's address, NavigateComplete2, DocumentComplete).
   virtual void Refresh() = 0;
   virtual void Stop() = 0;
   // The host's site may have changed: take its flags again (scroll bars, external object).

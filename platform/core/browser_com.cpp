@@ -67,6 +67,20 @@ HRESULT VariantClear(VARIANT* v) {
   return S_OK;
 }
 
+bool VariantText(const VARIANT* v, std::wstring* out) {
+  if (v && v->vt == (VT_BYREF | VT_VARIANT)) v = v->pvarVal;
+  if (!v) return false;
+  if (v->vt == VT_BSTR) {
+    *out = BstrText(v->bstrVal);
+    return true;
+  }
+  if (v->vt == (VT_BYREF | VT_BSTR) && v->pbstrVal) {
+    *out = BstrText(*v->pbstrVal);
+    return true;
+  }
+  return false;
+}
+
 VARIANT BstrVariant(std::wstring_view text) {
   VARIANT v;
   v.vt = VT_BSTR;

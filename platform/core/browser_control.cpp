@@ -5,62 +5,18 @@
 
 #include "core/browser_backend.h"
 #include "platform/shell.h"
+#include "platform/text_case.h"
+#include "platform/web_address.h"
 
 namespace platform {
 
 namespace {
 
-bool IEqualsAscii(std::wstring_view a, std::wstring_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    wchar_t x = a[i], y = b[i];
-    if (x >= L'A' && x <= L'Z') x = static_cast<wchar_t>(x - L'A' + L'a');
-    if (y >= L'A' && y <= L'Z') y = static_cast<wchar_t>(y - L'A' + L'a');
-    if (x != y) return false;
-  }
-  return true;
-}
-
-// The string inside a variant handed to Navigate2: VT_BSTR, or a reference to one.
-bool VariantString(const VARIANT* v, std::wstring* out) {
-  if (!v) return false;
-  if (v->vt == (VT_BYREF | VT_VARIANT)) return VariantString(v->pvarVal, out);
-  if (v->vt == VT_BSTR) {
-    *out = BstrText(v->bstrVal);
-    return true;
-  }
-  if (v->vt == (VT_BYREF | VT_BSTR) && v->pbstrVal) {
-    *out = BstrText(*v->pbstrVal);
-    return true;
-  }
-  return false;
-}
-
-bool IsWebAddress(const std::wstring& url) {
-  auto starts = [&](std::wstring_view p) { return url.size() > p.size() && IEqualsAscii(std::wstring_view(url).substr(0, p.size()), p); };
-  return starts(L"http://") || starts(L"https://");
-}
-
 // The site the control holds before its host installs its own: it answers the container
 // questions and offers no document host interface.
-class PlainControlSite final : public IOleClientSite {
+class PlainControlSite final : public ComObject<PlainControlSite, ComLifetime::DeleteOnLastRelease, IOleClientSite> {
  public:
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IOleClientSite) {
-      *out = static_cast<IOleClientSite*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&ref_)); }
-  ULONG Release() override {
-    LONG n = InterlockedDecrement(&ref_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
-  }
+  void* FindInterface(REFIID riid) { return riid == IID_IOleClientSite ? static_cast<IOleClientSite*>(this) : nullptr; }
   HRESULT SaveObject() override { return S_OK; }
   HRESULT GetMoniker(DWORD, DWORD, IMoniker** out) override {
     if (out) *out = nullptr;
@@ -73,31 +29,16 @@ class PlainControlSite final : public IOleClientSite {
   HRESULT ShowObject() override { return S_OK; }
   HRESULT OnShowWindow(BOOL) override { return S_OK; }
   HRESULT RequestNewObjectLayout() override { return E_NOTIMPL; }
-
- private:
-  LONG ref_ = 0;
 };
 
 // A loaded document as the control hands it out.
-class BrowserDocument final : public IHTMLDocument2 {
+class BrowserDocument final : public ComObject<BrowserDocument, ComLifetime::DeleteOnLastRelease, IHTMLDocument2> {
  public:
   BrowserDocument(std::wstring url, std::wstring title, bool html)
       : url_(std::move(url)), title_(std::move(title)), html_(html) {}
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || (html_ && riid == IID_IHTMLDocument2)) {
-      *out = static_cast<IHTMLDocument2*>(this);
-      AddRef();
-      return S_OK;
-    }
-    return E_NOINTERFACE;
-  }
-  ULONG AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&ref_)); }
-  ULONG Release() override {
-    LONG n = InterlockedDecrement(&ref_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
+  void* FindInterface(REFIID riid) {
+    if (riid == IID_IDispatch || (html_ && riid == IID_IHTMLDocument2)) return static_cast<IHTMLDocument2*>(this);
+    return nullptr;
   }
   HRESULT GetTypeInfoCount(UINT* count) override {
     if (count) *count = 0;
@@ -120,7 +61,6 @@ class BrowserDocument final : public IHTMLDocument2 {
   }
 
  private:
-  LONG ref_ = 0;
   std::wstring url_;
   std::wstring title_;
   bool html_;
@@ -128,14 +68,12 @@ class BrowserDocument final : public IHTMLDocument2 {
 
 }  // namespace
 
-class BrowserControl final : public IWebBrowser2,
-                             public IOleObject,
-                             public IOleInPlaceActiveObject,
+class BrowserControl final : public ComObject<BrowserControl, ComLifetime::DeleteOnLastRelease, IWebBrowser2,
+                                              IOleObject, IOleInPlaceActiveObject>,
                              public BrowserViewEvents {
  public:
   BrowserControl(HWND hwnd, DWebBrowserEvents2* sink) : hwnd_(hwnd), sink_(sink) {
-    IOleClientSite* plain = new PlainControlSite;
-    site_ = ComPtr<IOleClientSite>(plain);
+    site_ = ComPtr<IOleClientSite>(new PlainControlSite);
   }
 
   bool Start(BrowserBackend& backend) {
@@ -160,25 +98,11 @@ class BrowserControl final : public IWebBrowser2,
   BrowserView* View() const { return view_.get(); }
 
   // ---- IUnknown ----
-  HRESULT QueryInterface(REFIID riid, void** out) override {
-    if (!out) return E_POINTER;
-    *out = nullptr;
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID_IWebBrowser2)
-      *out = static_cast<IWebBrowser2*>(this);
-    else if (riid == IID_IOleObject)
-      *out = static_cast<IOleObject*>(this);
-    else if (riid == IID_IOleInPlaceActiveObject)
-      *out = static_cast<IOleInPlaceActiveObject*>(this);
-    else
-      return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
-  }
-  ULONG AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&ref_)); }
-  ULONG Release() override {
-    LONG n = InterlockedDecrement(&ref_);
-    if (n == 0) delete this;
-    return static_cast<ULONG>(n);
+  void* FindInterface(REFIID riid) {
+    if (riid == IID_IDispatch || riid == IID_IWebBrowser2) return static_cast<IWebBrowser2*>(this);
+    if (riid == IID_IOleObject) return static_cast<IOleObject*>(this);
+    if (riid == IID_IOleInPlaceActiveObject) return static_cast<IOleInPlaceActiveObject*>(this);
+    return nullptr;
   }
 
   // ---- IDispatch ----
@@ -194,7 +118,7 @@ class BrowserControl final : public IWebBrowser2,
         {L"Stop", DISPID_WEBBROWSER_STOP},         {L"Silent", DISPID_WEBBROWSER_SILENT}};
     for (UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
     for (const auto& n : kNames) {
-      if (IEqualsAscii(names[0], n.name)) {
+      if (EqualsIgnoringCase(std::wstring_view(names[0]), std::wstring_view(n.name))) {
         ids[0] = n.id;
         return S_OK;
       }
@@ -207,7 +131,7 @@ class BrowserControl final : public IWebBrowser2,
     switch (id) {
       case DISPID_WEBBROWSER_NAVIGATE: {
         std::wstring url;
-        if (argc < 1 || !VariantString(&params->rgvarg[argc - 1], &url)) return DISP_E_TYPEMISMATCH;
+        if (argc < 1 || !VariantText(&params->rgvarg[argc - 1], &url)) return DISP_E_TYPEMISMATCH;
         return NavigateTo(url);
       }
       case DISPID_WEBBROWSER_REFRESH:
@@ -237,7 +161,7 @@ class BrowserControl final : public IWebBrowser2,
   HRESULT Navigate(BSTR url, VARIANT*, VARIANT*, VARIANT*, VARIANT*) override { return NavigateTo(BstrText(url)); }
   HRESULT Navigate2(VARIANT* url, VARIANT*, VARIANT*, VARIANT*, VARIANT*) override {
     std::wstring text;
-    if (!VariantString(url, &text)) return E_INVALIDARG;
+    if (!VariantText(url, &text)) return E_INVALIDARG;
     return NavigateTo(text);
   }
   HRESULT Refresh() override {
@@ -329,8 +253,9 @@ class BrowserControl final : public IWebBrowser2,
       if (newBrowser) newBrowser->Release();  // no browser can be handed a new window here
     }
     if (cancel != VARIANT_FALSE) return false;
-    // Only web addresses leave for the default browser; script and other schemes go nowhere.
-    if (IsWebAddress(url)) ShellExecute(hwnd_, L"open", url, L"", L"", SW_SHOWNORMAL);
+    // Addresses leave for the desktop's handler of their scheme; files, script and inline
+    // documents go nowhere, and nothing is ever started as a program.
+    if (MayOpenWithDesktopHandler(url)) ShellExecute(hwnd_, L"open", url, L"", L"", SW_SHOWNORMAL);
     return true;
   }
 
@@ -354,6 +279,17 @@ class BrowserControl final : public IWebBrowser2,
     VARIANT vUrl = BstrVariant(url);
     sink_->DocumentComplete(static_cast<IWebBrowser2*>(this), &vUrl);
     VariantClear(&vUrl);
+  }
+
+  void OnNavigateError(const std::wstring& url, int status) override {
+    if (ended_ || !sink_) return;
+    ComPtr<BrowserControl> keep(this);
+    VARIANT vUrl = BstrVariant(url), vFrame = BstrVariant(L""), vStatus;
+    vStatus.vt = VT_I4;
+    vStatus.lVal = status;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    sink_->NavigateError(static_cast<IWebBrowser2*>(this), &vUrl, &vFrame, &vStatus, &cancel);
+    for (VARIANT* v : {&vUrl, &vFrame, &vStatus}) VariantClear(v);
   }
 
   void OnTitleChange(const std::wstring& title) override {
@@ -424,9 +360,7 @@ class BrowserControl final : public IWebBrowser2,
   ComPtr<IDocHostUIHandler> UiHandler() {
     ComPtr<IDocHostUIHandler> handler;
     if (!ended_ && site_) {
-      IDocHostUIHandler* h = nullptr;
-      if (SUCCEEDED(site_->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&h))) && h)
-        handler = ComPtr<IDocHostUIHandler>(h, false);
+      handler = QueryAs<IDocHostUIHandler>(site_.Get(), IID_IDocHostUIHandler);
     }
     return handler;
   }
@@ -438,13 +372,12 @@ class BrowserControl final : public IWebBrowser2,
       externalAsked_ = true;
       if (ComPtr<IDocHostUIHandler> handler = UiHandler()) {
         IDispatch* d = nullptr;
-        if (SUCCEEDED(handler->GetExternal(&d)) && d) external_ = ComPtr<IDispatch>(d, false);
+        if (SUCCEEDED(handler->GetExternal(&d)) && d) external_ = ComPtr<IDispatch>::Adopt(d);
       }
     }
     return external_.Get();
   }
 
-  LONG ref_ = 0;
   HWND hwnd_;
   DWebBrowserEvents2* sink_;
   std::unique_ptr<BrowserView> view_;

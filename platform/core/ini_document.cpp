@@ -4,6 +4,8 @@
 #include <cwctype>
 #include <limits>
 
+#include "platform/text_case.h"
+
 namespace platform {
 namespace {
 
@@ -14,13 +16,7 @@ std::wstring Trim(const std::wstring& s) {
   return s.substr(b, e - b);
 }
 
-bool EqualNoCase(const std::wstring& a, const std::wstring& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::towlower(static_cast<wint_t>(a[i])) != std::towlower(static_cast<wint_t>(b[i]))) return false;
-  }
-  return true;
-}
+bool EqualNoCase(const std::wstring& a, const std::wstring& b) { return EqualsIgnoringCase(a, b); }
 
 }  // namespace
 

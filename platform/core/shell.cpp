@@ -6,6 +6,7 @@
 
 #include "platform/backend.h"
 #include "platform/process.h"
+#include "platform/web_address.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -21,16 +22,9 @@ std::mutex& MenusMutex() {
   return m;
 }
 
-bool LooksLikeAddress(const std::wstring& s) {
-  std::size_t colon = s.find(L"://");
-  if (colon == std::wstring::npos || colon == 0) return false;
-  for (std::size_t i = 0; i < colon; ++i) {
-    wchar_t c = s[i];
-    bool ok = (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (i > 0 && ((c >= L'0' && c <= L'9') || c == L'+' || c == L'-' || c == L'.'));
-    if (!ok) return false;
-  }
-  return true;
-}
+// Anything with a scheme ("http:", "mailto:") is an address for the desktop's handler, never a
+// program to start.
+bool LooksLikeAddress(const std::wstring& s) { return !AddressScheme(s).empty(); }
 
 }  // namespace
 

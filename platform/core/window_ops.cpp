@@ -147,6 +147,13 @@ int GetSystemMetrics(int index) {
 
 RECT GetWorkArea() { return HasBackend() ? GetBackend().WorkArea() : RECT{}; }
 
+BOOL GetPrimaryMonitorInfo(MONITORINFO* info) {
+  if (!info || !HasBackend()) return FALSE;
+  info->rcMonitor = GetBackend().PrimaryMonitor();
+  info->rcWork = GetBackend().WorkArea();
+  return TRUE;
+}
+
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) {
   WindowRecord* rec = FindRecord(hwnd);
   if (!rec || !HasBackend()) return FALSE;

@@ -79,6 +79,7 @@ class GtkBackend final : public Backend {
   void SetCursor(int cursorId) override;
   POINT CursorPos() override;
   SIZE ScreenSize() override;
+  RECT PrimaryMonitor() override;
   RECT WorkArea() override;
   bool KeyDown(int vk) override;
 

@@ -20,7 +20,7 @@ const char* CursorName(int id) {
   }
 }
 
-GdkMonitor* PrimaryMonitor() {
+GdkMonitor* PrimaryGdkMonitor() {
   GdkDisplay* display = gdk_display_get_default();
   GdkMonitor* m = gdk_display_get_primary_monitor(display);
   if (!m && gdk_display_get_n_monitors(display) > 0) m = gdk_display_get_monitor(display, 0);
@@ -52,15 +52,23 @@ POINT GtkBackend::CursorPos() {
 }
 
 SIZE GtkBackend::ScreenSize() {
-  GdkMonitor* m = PrimaryMonitor();
+  GdkMonitor* m = PrimaryGdkMonitor();
   if (!m) return SIZE{};
   GdkRectangle g;
   gdk_monitor_get_geometry(m, &g);
   return SIZE{g.width, g.height};
 }
 
+RECT GtkBackend::PrimaryMonitor() {
+  GdkMonitor* m = PrimaryGdkMonitor();
+  if (!m) return RECT{};
+  GdkRectangle g;
+  gdk_monitor_get_geometry(m, &g);
+  return RECT{g.x, g.y, g.x + g.width, g.y + g.height};
+}
+
 RECT GtkBackend::WorkArea() {
-  GdkMonitor* m = PrimaryMonitor();
+  GdkMonitor* m = PrimaryGdkMonitor();
   if (!m) return RECT{};
   GdkRectangle a;
   gdk_monitor_get_workarea(m, &a);

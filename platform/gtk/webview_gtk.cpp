@@ -20,6 +20,9 @@
 #include "core/browser_backend.h"
 #include "gtk/first_map.h"
 #include "gtk/gtk_host.h"
+#include "gtk/navigation_error.h"
+#include "gtk/page_calls.h"
+#include "gtk/webext/page_messages.h"
 #include "gtk/startup_trace.h"
 #include "platform/resource.h"
 #include "platform/text.h"
@@ -94,25 +97,10 @@ std::string ExtensionFolder() {
   return folder;
 }
 
-// "(asa(sss))": the external object's method names and the calls answered in the page.
-GVariant* ProfileVariant(const ExternalScriptProfile& profile, bool withFlag, bool hasExternal) {
-  GVariantBuilder names;
-  g_variant_builder_init(&names, G_VARIANT_TYPE("as"));
-  for (const auto& m : profile.methods) g_variant_builder_add(&names, "s", WideToUtf8(m).c_str());
-  GVariantBuilder answers;
-  g_variant_builder_init(&answers, G_VARIANT_TYPE("a(sss)"));
-  for (const auto& a : profile.answers)
-    g_variant_builder_add(&answers, "(sss)", WideToUtf8(a.method).c_str(), WideToUtf8(a.keyword).c_str(),
-                          WideToUtf8(a.answer).c_str());
-  if (withFlag) return g_variant_new("(basa(sss))", hasExternal, &names, &answers);
-  return g_variant_new("(asa(sss))", &names, &answers);
-}
-
 void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
   static const std::string folder = ExtensionFolder();
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
-  webkit_web_context_set_web_extensions_initialization_user_data(
-      context, ProfileVariant(GetExternalScriptProfile(), false, false));
+  webkit_web_context_set_web_extensions_initialization_user_data(context, PageInitData());
 }
 
 WebKitWebContext* SharedContext() {
@@ -137,24 +125,6 @@ WebKitWebContext* SharedContext() {
 }
 
 std::wstring Wide(const char* s) { return s ? Utf8ToWide(s) : std::wstring(); }
-
-// A script argument from the extension as the variant page script would pass.
-VARIANT ArgumentValue(GVariant* v) {
-  VARIANT out;
-  if (g_variant_is_of_type(v, G_VARIANT_TYPE_STRING)) {
-    out = BstrVariant(Wide(g_variant_get_string(v, nullptr)));
-  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_INT32)) {
-    out.vt = VT_I4;
-    out.lVal = g_variant_get_int32(v);
-  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_DOUBLE)) {
-    out.vt = VT_R8;
-    out.dblVal = g_variant_get_double(v);
-  } else if (g_variant_is_of_type(v, G_VARIANT_TYPE_BOOLEAN)) {
-    out.vt = VT_BOOL;
-    out.boolVal = g_variant_get_boolean(v) ? VARIANT_TRUE : VARIANT_FALSE;
-  }
-  return out;
-}
 
 class WebKitView final : public BrowserView {
  public:
@@ -232,8 +202,8 @@ class WebKitView final : public BrowserView {
     if (!started_) return;
     // The page side learns whether the page has an external object before the page's scripts run.
     webkit_web_view_send_message_to_page(
-        view_, webkit_user_message_new("dkmr.host", ProfileVariant(GetExternalScriptProfile(), true, events_.HasExternal())),
-        nullptr, nullptr, nullptr);
+        view_, webkit_user_message_new(webext::kHostMessage, PageHostData(events_.HasExternal())), nullptr, nullptr,
+        nullptr);
   }
 
  private:
@@ -304,9 +274,12 @@ class WebKitView final : public BrowserView {
     }
   }
 
-  // A failed load shows no error page: the document stays empty.
-  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError*, gpointer data) {
-    static_cast<WebKitView*>(data)->failed_ = true;
+  // A failed load shows no error page of WebKit's: the host is told and may load a page of its
+  // own. A load stopped or replaced by another is no error.
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->failed_ = true;
+    if (IsNavigationError(error)) self->events_.OnNavigateError(ReportedUrl(uri), error->code);
     return TRUE;
   }
 
@@ -321,24 +294,8 @@ class WebKitView final : public BrowserView {
   }
 
   static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
-    auto* self = static_cast<WebKitView*>(data);
-    if (g_strcmp0(webkit_user_message_get_name(message), "dkmr.call") != 0) return FALSE;
-    GVariant* params = webkit_user_message_get_parameters(message);
-    if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE("(sav)"))) return TRUE;
-    const char* name = nullptr;
-    GVariantIter* it = nullptr;
-    g_variant_get(params, "(&sav)", &name, &it);
-    std::vector<VARIANT> args;
-    GVariant* v = nullptr;
-    while (g_variant_iter_next(it, "v", &v)) {
-      args.push_back(ArgumentValue(v));
-      g_variant_unref(v);
-    }
-    g_variant_iter_free(it);
-    VARIANT result;
-    self->events_.CallExternal(Wide(name), args, &result);
-    VariantClear(&result);
-    for (auto& a : args) VariantClear(&a);
+    if (g_strcmp0(webkit_user_message_get_name(message), webext::kCallMessage) != 0) return FALSE;
+    RunPageCall(webkit_user_message_get_parameters(message), static_cast<WebKitView*>(data)->events_);
     return TRUE;
   }
 

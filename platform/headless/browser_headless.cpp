@@ -1,7 +1,7 @@
 // The scriptable browser stand-in.
 #include "headless/browser_headless.h"
 
-#include <cwctype>
+#include "platform/text_case.h"
 
 namespace platform::headless {
 
@@ -11,15 +11,14 @@ int g_cacheClears = 0;
 
 // The text of the document's <title> element, if it has one.
 bool TitleOf(const std::wstring& html, std::wstring* title) {
-  std::wstring lower = html;
-  for (auto& c : lower) c = static_cast<wchar_t>(std::towlower(c));
-  size_t open = lower.find(L"<title");
+  std::wstring_view text(html);
+  size_t open = FindIgnoringCase(text, L"<title");
   if (open == std::wstring::npos) return false;
-  size_t start = lower.find(L'>', open);
+  size_t start = text.find(L'>', open);
   if (start == std::wstring::npos) return false;
-  size_t end = lower.find(L"</title", start);
+  size_t end = FindIgnoringCase(text.substr(start), L"</title");
   if (end == std::wstring::npos) return false;
-  *title = html.substr(start + 1, end - start - 1);
+  *title = html.substr(start + 1, end - 1);
   return true;
 }
 
@@ -37,7 +36,7 @@ class HeadlessBrowserBackend final : public BrowserBackend {
 }  // namespace
 
 bool HeadlessBrowser::Load(const std::wstring& url, const std::wstring& html, DocumentKind kind) {
-  pending_ = false;
+  pendingUrl_.clear();
   if (!events_.OnBeforeNavigate(url)) return false;
   current_ = url;
   events_.OnNavigateComplete(url);
@@ -56,12 +55,24 @@ bool HeadlessBrowser::LoadOtherDocument(const std::wstring& url) {
 }
 
 bool HeadlessBrowser::FinishNavigation(const std::wstring& html) {
-  if (!pending_ || navigations_.empty()) return false;
-  return Load(navigations_.back(), html, DocumentKind::Html);
+  if (pendingUrl_.empty()) return false;
+  std::wstring url = pendingUrl_;
+  return Load(url, html, DocumentKind::Html);
 }
 
-bool HeadlessBrowser::ClickLink(const std::wstring& url, bool newWindow) {
-  if (!newWindow) return LoadPage(url);
+bool HeadlessBrowser::FailNavigation(int status) {
+  if (pendingUrl_.empty()) return false;
+  std::wstring url = pendingUrl_;
+  pendingUrl_.clear();
+  if (!events_.OnBeforeNavigate(url)) return false;
+  // The host may start another load from here; that one stays pending.
+  events_.OnNavigateError(url, status);
+  events_.OnDocumentComplete(url, DocumentKind::None);
+  return true;
+}
+
+bool HeadlessBrowser::ClickLink(const std::wstring& url, LinkTarget target) {
+  if (target == LinkTarget::SamePage) return LoadPage(url);
   if (!events_.OnNewWindow(url, current_)) return false;
   opened_.push_back(url);
   return true;
@@ -78,7 +89,7 @@ ExternalResult HeadlessBrowser::CallExternalValues(const std::wstring& method, s
   VARIANT result;
   out.hr = events_.CallExternal(method, args, &result);
   out.vt = result.vt;
-  if (result.vt == VT_BSTR) out.text = BstrText(result.bstrVal);
+  VariantText(&result, &out.text);
   VariantClear(&result);
   for (auto& a : args) VariantClear(&a);
   return out;

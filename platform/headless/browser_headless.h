@@ -18,6 +18,9 @@ struct ExternalResult {
   std::wstring text;  // when vt is VT_BSTR
 };
 
+// Where a clicked link opens.
+enum class LinkTarget { SamePage, NewWindow };
+
 class HeadlessBrowser final : public BrowserView {
  public:
   HeadlessBrowser(HWND host, BrowserViewEvents& events) : host_(host), events_(events) {}
@@ -39,12 +42,18 @@ class HeadlessBrowser final : public BrowserView {
   bool LoadPage(const std::wstring& url, const std::wstring& html = L"<html><body></body></html>");
   // The same with a document that is not HTML (an image, a text file).
   bool LoadOtherDocument(const std::wstring& url);
-  // Completes the product's latest Navigate/Navigate2 with `html`; false when none is pending or
-  // the host cancelled it.
+  // Completes the pending load (the product's latest Navigate/Navigate2, or a reload of the
+  // current document) with `html`; false when none is pending or the host cancelled it.
   bool FinishNavigation(const std::wstring& html = L"<html><body></body></html>");
+  // The pending load fails with `status` (an engine error number or an HTTP status), as a real
+  // engine reports it: BeforeNavigate2, NavigateError, then DocumentComplete with no document.
+  // False when none is pending or the host cancelled the navigation.
+  bool FailNavigation(int status);
+  // The address the pending load will load (empty when none is pending).
+  const std::wstring& PendingUrl() const { return pendingUrl_; }
   // The user clicks a link: in place (a navigation, loaded with an empty page) or asking for a
   // new window. True when it went ahead (not cancelled).
-  bool ClickLink(const std::wstring& url, bool newWindow);
+  bool ClickLink(const std::wstring& url, LinkTarget target);
   // Page script calls window.external.<method>(args...) with string arguments, or with any values.
   ExternalResult CallExternal(const std::wstring& method, const std::vector<std::wstring>& args);
   ExternalResult CallExternalValues(const std::wstring& method, std::vector<VARIANT> args);
@@ -58,9 +67,20 @@ class HeadlessBrowser final : public BrowserView {
   bool ScriptClose() { return events_.OnWindowClosing(); }
 
   // ---- BrowserView ----
-  void Navigate(const std::wstring& url) override { navigations_.push_back(url); pending_ = true; }
-  void Refresh() override { ++refreshes_; }
-  void Stop() override { ++stops_; pending_ = false; }
+  void Navigate(const std::wstring& url) override {
+    navigations_.push_back(url);
+    pendingUrl_ = url;
+  }
+  // A reload is a load of the current document like any other: it waits for FinishNavigation and
+  // is reported with the same events.
+  void Refresh() override {
+    ++refreshes_;
+    if (!current_.empty()) pendingUrl_ = current_;
+  }
+  void Stop() override {
+    ++stops_;
+    pendingUrl_.clear();
+  }
 
  private:
   bool Load(const std::wstring& url, const std::wstring& html, DocumentKind kind);
@@ -70,7 +90,7 @@ class HeadlessBrowser final : public BrowserView {
   std::vector<std::wstring> navigations_;
   std::vector<std::wstring> opened_;
   std::wstring current_;
-  bool pending_ = false;
+  std::wstring pendingUrl_;
   int refreshes_ = 0;
   int stops_ = 0;
 };

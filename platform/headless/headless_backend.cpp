@@ -7,7 +7,8 @@
 
 namespace platform::headless {
 
-HeadlessBackend::HeadlessBackend(SIZE screen, RECT workArea) : screen_(screen), workArea_(workArea) {}
+HeadlessBackend::HeadlessBackend(SIZE screen, RECT workArea)
+    : monitor_{0, 0, screen.cx, screen.cy}, workArea_(workArea) {}
 
 HeadlessBackend& Install(SIZE screen, RECT workArea) {
   auto backend = std::make_unique<HeadlessBackend>(screen, workArea);

@@ -4,6 +4,7 @@
 #include <cwctype>
 
 #include "platform/text.h"
+#include "platform/text_case.h"
 
 namespace platform {
 namespace {
@@ -58,12 +59,6 @@ std::optional<std::uint32_t> ParseHex32(std::string_view s) {
 }
 
 }  // namespace
-
-std::wstring FoldCase(std::wstring_view text) {
-  std::wstring out(text);
-  for (wchar_t& c : out) c = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c)));
-  return out;
-}
 
 std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path) {
   std::wstring out;
@@ -150,7 +145,7 @@ std::string RegistryDocument::Serialize() const {
 }
 
 RegistryKey* RegistryDocument::Find(const std::wstring& path) {
-  auto it = index_.find(FoldCase(path));
+  auto it = index_.find(FoldedCopy(path));
   return it == index_.end() ? nullptr : &keys_[it->second];
 }
 
@@ -161,7 +156,7 @@ RegistryKey& RegistryDocument::Append(std::wstring path, std::wstring folded) {
 }
 
 RegistryKey& RegistryDocument::Create(const std::wstring& path, bool* created) {
-  std::wstring folded = FoldCase(path);
+  std::wstring folded = FoldedCopy(path);
   if (auto it = index_.find(folded); it != index_.end()) {
     if (created) *created = false;
     return keys_[it->second];
@@ -183,16 +178,16 @@ RegistryKey& RegistryDocument::Create(const std::wstring& path, bool* created) {
 
 void RegistryDocument::Reindex() {
   index_.clear();
-  for (std::size_t i = 0; i < keys_.size(); ++i) index_.emplace(FoldCase(keys_[i].path), i);
+  for (std::size_t i = 0; i < keys_.size(); ++i) index_.emplace(FoldedCopy(keys_[i].path), i);
 }
 
 bool RegistryDocument::DeleteTree(const std::wstring& path) {
-  const std::wstring parent = FoldCase(path);
+  const std::wstring parent = FoldedCopy(path);
   std::size_t before = keys_.size();
   std::erase_if(keys_, [&](const RegistryKey& k) {
     if (k.path.size() < parent.size()) return false;
     if (k.path.size() > parent.size() && k.path[parent.size()] != L'\\') return false;
-    return FoldCase(std::wstring_view(k.path).substr(0, parent.size())) == parent;
+    return FoldedCopy(std::wstring_view(k.path).substr(0, parent.size())) == parent;
   });
   if (keys_.size() == before) return false;
   Reindex();
@@ -200,7 +195,7 @@ bool RegistryDocument::DeleteTree(const std::wstring& path) {
 }
 
 void RegistryDocument::SetValue(RegistryKey& key, RegistryValue value) {
-  std::wstring folded = FoldCase(value.name);
+  std::wstring folded = FoldedCopy(value.name);
   if (auto it = key.valueIndex.find(folded); it != key.valueIndex.end()) {
     key.values[it->second] = std::move(value);
     return;
@@ -210,7 +205,7 @@ void RegistryDocument::SetValue(RegistryKey& key, RegistryValue value) {
 }
 
 const RegistryValue* RegistryDocument::GetValue(const RegistryKey& key, const std::wstring& name) {
-  auto it = key.valueIndex.find(FoldCase(name));
+  auto it = key.valueIndex.find(FoldedCopy(name));
   return it == key.valueIndex.end() ? nullptr : &key.values[it->second];
 }
 

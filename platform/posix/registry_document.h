@@ -53,9 +53,6 @@ class RegistryDocument {
   std::unordered_map<std::wstring, std::size_t> index_;    // position in keys_ by folded path
 };
 
-// The text with every letter in lower case, as names compare.
-std::wstring FoldCase(std::wstring_view text);
-
 // "a\\b\\\\c\\" -> "a\b\c": drops empty levels. Nothing when the path holds characters a store
 // line cannot carry (line ends, NUL, "]" at a level's end is fine) or is empty.
 std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path);

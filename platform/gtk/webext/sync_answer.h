@@ -7,24 +7,17 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text_case.h"
+
 namespace platform::webext {
+
+using platform::EqualsIgnoringCase;
 
 struct SyncAnswer {
   std::string method;
   std::string keyword;
   std::string answer;
 };
-
-inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // The external method that `name` (as page script wrote it) resolves to, if any.
 inline const std::string* ResolveMethod(const std::vector<std::string>& methods, std::string_view name) {
@@ -33,7 +26,8 @@ inline const std::string* ResolveMethod(const std::vector<std::string>& methods,
   return nullptr;
 }
 
-// One script argument: its text when it is a string, nothing otherwise.
+// One script argument: its text when it is a string (undefined and null count as the empty
+// string), nothing otherwise.
 using ScriptArg = std::optional<std::string>;
 
 // The command word of a call: the first of exactly two arguments, otherwise the last one; nothing

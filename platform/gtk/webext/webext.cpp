@@ -3,12 +3,12 @@
 // The external object is an instance of a JavaScriptCore class whose property lookup resolves the
 // method names of the host's external object in any letter case. A call is answered in the page
 // when the host said so (calls that must return at once, without a round trip); every other call
-// goes, in order, to the UI process as a user message ("dkmr.call": method name as written and the
-// arguments), where the control runs it through the external object's GetIDsOfNames and Invoke.
+// goes, in order, to the UI process as a user message (page_messages.h), where the control runs it
+// through the external object's GetIDsOfNames and Invoke.
 //
 // What the page side needs to know arrives from the UI process: the method names and the answers
-// in the initialisation data, and per page (message "dkmr.host") whether the page has an external
-// object at all, with the same names and answers again.
+// in the initialisation data, and per page whether the page has an external object at all, with
+// the same names and answers again.
 #include <webkit2/webkit-web-extension.h>
 
 #include <cmath>
@@ -16,39 +16,24 @@
 #include <string>
 #include <vector>
 
+#include "page_messages.h"
 #include "sync_answer.h"
 
 namespace {
 
+using platform::webext::PageCall;
+using platform::webext::PageProfile;
 using platform::webext::ScriptArg;
-using platform::webext::SyncAnswer;
-
-struct Profile {
-  bool hasExternal = true;
-  std::vector<std::string> methods;
-  std::vector<SyncAnswer> answers;
-};
+using platform::webext::ScriptValue;
+using platform::webext::ScriptValueKind;
 
 WebKitWebExtension* g_extension = nullptr;
-Profile g_defaultProfile;
-std::map<guint64, Profile> g_pages;
+PageProfile g_defaultProfile;
+std::map<guint64, PageProfile> g_pages;
 
-const Profile& ProfileOf(guint64 pageId) {
+const PageProfile& ProfileOf(guint64 pageId) {
   auto it = g_pages.find(pageId);
   return it == g_pages.end() ? g_defaultProfile : it->second;
-}
-
-// Reads "(asa(sss))" (names, answers) into a profile.
-void ReadNamesAndAnswers(GVariant* names, GVariant* answers, Profile* p) {
-  p->methods.clear();
-  p->answers.clear();
-  GVariantIter it;
-  const char* s = nullptr;
-  g_variant_iter_init(&it, names);
-  while (g_variant_iter_next(&it, "&s", &s)) p->methods.emplace_back(s);
-  const char *m = nullptr, *k = nullptr, *a = nullptr;
-  g_variant_iter_init(&it, answers);
-  while (g_variant_iter_next(&it, "(&s&s&s)", &m, &k, &a)) p->answers.push_back({m, k, a});
 }
 
 struct ExternalInstance {
@@ -60,53 +45,56 @@ struct MethodCall {
   std::string name;  // as the page wrote it
 };
 
-// Script arguments as the UI process takes them: strings, whole numbers, other numbers, truth
-// values; undefined, null and objects travel as an empty tuple.
-GVariant* ArgumentVariant(JSCValue* v) {
-  if (jsc_value_is_string(v)) {
+// A script argument as it travels to the program.
+ScriptValue ArgumentValue(JSCValue* v) {
+  ScriptValue out;
+  if (jsc_value_is_undefined(v)) {
+    out.kind = ScriptValueKind::Undefined;
+  } else if (jsc_value_is_null(v)) {
+    out.kind = ScriptValueKind::Null;
+  } else if (jsc_value_is_string(v)) {
+    out.kind = ScriptValueKind::Text;
     char* s = jsc_value_to_string(v);
-    GVariant* out = g_variant_new_string(s ? s : "");
+    out.text = s ? s : "";
     g_free(s);
-    return out;
-  }
-  if (jsc_value_is_number(v)) {
+  } else if (jsc_value_is_number(v)) {
     double d = jsc_value_to_double(v);
-    if (std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0)
-      return g_variant_new_int32(static_cast<gint32>(d));
-    return g_variant_new_double(d);
+    if (std::isfinite(d) && d == std::floor(d) && d >= -2147483648.0 && d <= 2147483647.0) {
+      out.kind = ScriptValueKind::Integer;
+      out.integer = static_cast<gint32>(d);
+    } else {
+      out.kind = ScriptValueKind::Number;
+      out.number = d;
+    }
+  } else if (jsc_value_is_boolean(v)) {
+    out.kind = ScriptValueKind::Boolean;
+    out.boolean = jsc_value_to_boolean(v);
+  } else {
+    out.kind = ScriptValueKind::Other;
   }
-  if (jsc_value_is_boolean(v)) return g_variant_new_boolean(jsc_value_to_boolean(v));
-  return g_variant_new_tuple(nullptr, 0);
+  return out;
 }
 
 JSCValue* CallMethod(GPtrArray* args, gpointer data) {
-  auto* call = static_cast<MethodCall*>(data);
+  auto* method = static_cast<MethodCall*>(data);
   JSCContext* ctx = jsc_context_get_current();
-  const Profile& profile = ProfileOf(call->pageId);
+  const PageProfile& profile = ProfileOf(method->pageId);
 
+  PageCall call;
+  call.method = method->name;
   std::vector<ScriptArg> texts;
   for (guint i = 0; i < args->len; ++i) {
-    auto* v = static_cast<JSCValue*>(g_ptr_array_index(args, i));
-    if (jsc_value_is_string(v)) {
-      char* s = jsc_value_to_string(v);
-      texts.emplace_back(std::string(s ? s : ""));
-      g_free(s);
-    } else {
-      texts.emplace_back(std::nullopt);
-    }
+    call.args.push_back(ArgumentValue(static_cast<JSCValue*>(g_ptr_array_index(args, i))));
+    texts.push_back(platform::webext::AsScriptArg(call.args.back()));
   }
-  if (auto answer = platform::webext::AnswerInPage(profile.answers, call->name, texts))
+  if (auto answer = platform::webext::AnswerInPage(profile.answers, call.method, texts))
     return jsc_value_new_string(ctx, answer->c_str());
 
-  WebKitWebPage* page = g_extension ? webkit_web_extension_get_page(g_extension, call->pageId) : nullptr;
+  WebKitWebPage* page = g_extension ? webkit_web_extension_get_page(g_extension, method->pageId) : nullptr;
   if (page) {
-    GVariantBuilder b;
-    g_variant_builder_init(&b, G_VARIANT_TYPE("av"));
-    for (guint i = 0; i < args->len; ++i)
-      g_variant_builder_add(&b, "v", ArgumentVariant(static_cast<JSCValue*>(g_ptr_array_index(args, i))));
-    GVariant* params = g_variant_new("(sav)", call->name.c_str(), &b);
-    webkit_web_page_send_message_to_view(page, webkit_user_message_new("dkmr.call", params), nullptr, nullptr,
-                                         nullptr);
+    webkit_web_page_send_message_to_view(
+        page, webkit_user_message_new(platform::webext::kCallMessage, platform::webext::EncodeCall(call)), nullptr,
+        nullptr, nullptr);
   }
   return jsc_value_new_undefined(ctx);
 }
@@ -115,7 +103,7 @@ void FreeMethodCall(gpointer data) { delete static_cast<MethodCall*>(data); }
 
 JSCValue* ExternalGet(JSCClass*, JSCContext* ctx, gpointer instance, const char* name) {
   auto* ext = static_cast<ExternalInstance*>(instance);
-  const Profile& profile = ProfileOf(ext->pageId);
+  const PageProfile& profile = ProfileOf(ext->pageId);
   if (!profile.hasExternal || !platform::webext::ResolveMethod(profile.methods, name)) return nullptr;
   auto* call = new MethodCall{ext->pageId, name};
   return jsc_value_new_function_variadic(ctx, name, G_CALLBACK(CallMethod), call, FreeMethodCall, JSC_TYPE_VALUE);
@@ -123,7 +111,7 @@ JSCValue* ExternalGet(JSCClass*, JSCContext* ctx, gpointer instance, const char*
 
 gboolean ExternalHas(JSCClass*, JSCContext*, gpointer instance, const char* name) {
   auto* ext = static_cast<ExternalInstance*>(instance);
-  const Profile& profile = ProfileOf(ext->pageId);
+  const PageProfile& profile = ProfileOf(ext->pageId);
   return profile.hasExternal && platform::webext::ResolveMethod(profile.methods, name) != nullptr;
 }
 
@@ -153,18 +141,9 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
 }
 
 gboolean OnPageMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
-  if (g_strcmp0(webkit_user_message_get_name(message), "dkmr.host") != 0) return FALSE;
-  GVariant* params = webkit_user_message_get_parameters(message);
-  if (!params || !g_variant_is_of_type(params, G_VARIANT_TYPE("(basa(sss))"))) return TRUE;
-  gboolean hasExternal = FALSE;
-  GVariant* names = nullptr;
-  GVariant* answers = nullptr;
-  g_variant_get(params, "(b@as@a(sss))", &hasExternal, &names, &answers);
-  Profile& p = g_pages[webkit_web_page_get_id(page)];
-  p.hasExternal = hasExternal;
-  ReadNamesAndAnswers(names, answers, &p);
-  g_variant_unref(names);
-  g_variant_unref(answers);
+  if (g_strcmp0(webkit_user_message_get_name(message), platform::webext::kHostMessage) != 0) return FALSE;
+  if (auto profile = platform::webext::DecodeHost(webkit_user_message_get_parameters(message)))
+    g_pages[webkit_web_page_get_id(page)] = std::move(*profile);
   return TRUE;
 }
 
@@ -181,13 +160,7 @@ void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(WebKitWebExtension* extension,
                                                                               GVariant* userData) {
   g_extension = extension;
-  if (userData && g_variant_is_of_type(userData, G_VARIANT_TYPE("(asa(sss))"))) {
-    GVariant* names = g_variant_get_child_value(userData, 0);
-    GVariant* answers = g_variant_get_child_value(userData, 1);
-    ReadNamesAndAnswers(names, answers, &g_defaultProfile);
-    g_variant_unref(names);
-    g_variant_unref(answers);
-  }
+  if (auto profile = platform::webext::DecodeInit(userData)) g_defaultProfile = std::move(*profile);
   g_signal_connect(extension, "page-created", G_CALLBACK(OnPageCreated), nullptr);
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared", G_CALLBACK(OnWindowObjectCleared),
                    nullptr);

@@ -49,7 +49,10 @@ class Backend {
   // Pointer and screen.
   virtual void SetCursor(int cursorId) = 0;
   virtual POINT CursorPos() = 0;
+  // The primary monitor: its size; its rectangle in desktop coordinates (position included); the
+  // part of it that docks and panels leave free, in desktop coordinates.
   virtual SIZE ScreenSize() = 0;
+  virtual RECT PrimaryMonitor() = 0;
   virtual RECT WorkArea() = 0;
   virtual bool KeyDown(int vk) = 0;
 

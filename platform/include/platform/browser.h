@@ -41,6 +41,7 @@ constexpr DISPID DISPID_BEFORENAVIGATE2 = 250;
 constexpr DISPID DISPID_NAVIGATECOMPLETE2 = 252;
 constexpr DISPID DISPID_DOCUMENTCOMPLETE = 259;
 constexpr DISPID DISPID_WINDOWCLOSING = 263;
+constexpr DISPID DISPID_NAVIGATEERROR = 271;
 constexpr DISPID DISPID_NEWWINDOW3 = 273;
 
 // The loaded document; only HTML documents answer IID_IHTMLDocument2.
@@ -84,6 +85,11 @@ class DWebBrowserEvents2 {
   // disp is the browser whose document completed (the control itself for the top-level page).
   virtual void DocumentComplete(IDispatch* disp, VARIANT* url) {}
   virtual void WindowClosing(VARIANT_BOOL isChildWindow, VARIANT_BOOL* cancel) {}
+  // The page could not be loaded (no connection, no such host, a refused or broken answer). url:
+  // VT_BSTR; frame: VT_BSTR, empty for the top-level page; status: VT_I4, an HTTP status or an
+  // engine error number. Fired before the load's DocumentComplete; the host may navigate elsewhere
+  // from here. Loads stopped by the host or by a newer navigation are not errors.
+  virtual void NavigateError(IDispatch* disp, VARIANT* url, VARIANT* frame, VARIANT* status, VARIANT_BOOL* cancel) {}
   // A page asks for a new window (a link with a target, window.open). Unless cancelled, the
   // address goes to the user's default browser.
   virtual void NewWindow3(IDispatch** ppDisp, VARIANT_BOOL* cancel, DWORD flags, BSTR urlContext,

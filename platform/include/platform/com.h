@@ -172,6 +172,11 @@ HRESULT VariantClear(VARIANT* v);
 // A variant holding a copy of `text` as a BSTR.
 VARIANT BstrVariant(std::wstring_view text);
 
+// The text of a variant that holds a string: VT_BSTR, VT_BYREF | VT_BSTR, or one reference to a
+// variant holding either (VT_BYREF | VT_VARIANT). False for anything else; references are
+// followed once only, so a variant pointing at itself cannot loop.
+bool VariantText(const VARIANT* v, std::wstring* out);
+
 // ---- Holders ----
 
 // Holds one reference on an interface pointer.
@@ -179,8 +184,15 @@ template <class T>
 class ComPtr {
  public:
   ComPtr() = default;
-  explicit ComPtr(T* p, bool addRef = true) : p_(p) {
-    if (p_ && addRef) p_->AddRef();
+  // Shares `p`: takes a reference of its own.
+  explicit ComPtr(T* p) : p_(p) {
+    if (p_) p_->AddRef();
+  }
+  // Takes over a reference the caller already holds (an out value, a new object's first one).
+  static ComPtr Adopt(T* p) {
+    ComPtr c;
+    c.p_ = p;
+    return c;
   }
   ComPtr(const ComPtr& o) : ComPtr(o.p_) {}
   ComPtr(ComPtr&& o) noexcept : p_(o.p_) { o.p_ = nullptr; }
@@ -214,6 +226,54 @@ class ComPtr {
 
  private:
   T* p_ = nullptr;
+};
+
+// Asks `from` for interface `iid` of type Q; empty when it has none.
+template <class Q, class T>
+ComPtr<Q> QueryAs(T* from, REFIID iid) {
+  ComPtr<Q> out;
+  if (from && FAILED(from->QueryInterface(iid, out.PutVoid()))) out.Reset();
+  return out;
+}
+
+// ---- Objects ----
+
+// What the last Release does to an object.
+enum class ComLifetime {
+  DeleteOnLastRelease,  // an ordinary object: it frees itself
+  OwnedElsewhere,       // the count is kept, but an owner deletes the object
+};
+
+// Reference counting and QueryInterface for an object implementing `Interfaces` (the first one
+// is its primary part, which also answers IID_IUnknown). `Derived` lists what it answers in
+//   void* FindInterface(REFIID riid);
+// returning the matching part of itself, or null. QueryInterface refuses an out pointer that may
+// not be written (E_INVALIDARG), clears the out value first, and takes a reference on success.
+// The count changes by interlocked operations only.
+template <class Derived, ComLifetime Lifetime, class Primary, class... Others>
+class ComObject : public Primary, public Others... {
+ public:
+  HRESULT QueryInterface(REFIID riid, void** out) override {
+    if (IsBadWritePtr(out, 4)) return E_INVALIDARG;
+    *out = nullptr;
+    void* part = riid == IID_IUnknown ? static_cast<Primary*>(this) : static_cast<Derived*>(this)->FindInterface(riid);
+    if (!part) return E_NOINTERFACE;
+    *out = part;
+    AddRef();
+    return S_OK;
+  }
+  ULONG AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&refs_)); }
+  ULONG Release() override {
+    LONG n = InterlockedDecrement(&refs_);
+    if constexpr (Lifetime == ComLifetime::DeleteOnLastRelease) {
+      if (n == 0) delete this;
+    }
+    return static_cast<ULONG>(n);
+  }
+  LONG RefCount() const { return refs_; }
+
+ private:
+  LONG refs_ = 0;
 };
 
 // ---- OLE document hosting ----

@@ -106,8 +106,14 @@ class HeadlessBackend : public Backend {
   void BeginResizeDrag(HWND hwnd, int edge) override;
   void SetCursor(int id) override;
   POINT CursorPos() override { return cursorPos; }
-  SIZE ScreenSize() override { return screen_; }
+  SIZE ScreenSize() override { return SIZE{monitor_.Width(), monitor_.Height()}; }
+  RECT PrimaryMonitor() override { return monitor_; }
   RECT WorkArea() override { return workArea_; }
+  // A desktop whose primary monitor is `monitor` (e.g. the right one of two) with work area `work`.
+  void SetPrimaryMonitor(const RECT& monitor, const RECT& work) {
+    monitor_ = monitor;
+    workArea_ = work;
+  }
   bool KeyDown(int vk) override { return keysDown_.count(vk) > 0; }
   bool GrabHotKey(HWND hwnd, int id, UINT modifiers, UINT vk) override;
   void UngrabHotKey(HWND hwnd, int id) override;
@@ -131,7 +137,7 @@ class HeadlessBackend : public Backend {
     unsigned due;
   };
   void Mouse(HWND hwnd, UINT msg, POINT client);
-  SIZE screen_;
+  RECT monitor_;
   RECT workArea_;
   unsigned now_ = 0;
   bool quit_ = false;

@@ -145,6 +145,13 @@ int GetSystemMetrics(int index);
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 RECT GetWorkArea();
+// The primary monitor in desktop coordinates (its position included: on a layout of several
+// monitors it need not start at 0, 0) and the part of it that docks and panels leave free.
+struct MONITORINFO {
+  RECT rcMonitor{};
+  RECT rcWork{};
+};
+BOOL GetPrimaryMonitorInfo(MONITORINFO* info);
 
 // Hot keys: WM_HOTKEY(id, MAKELPARAM(modifiers, vk)) is posted to the window when pressed.
 BOOL RegisterHotKey(HWND hwnd, int id, UINT modifiers, UINT vk);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The real client with the stand-in operator site: the access page appears over the launcher at
-# (255, 211) only after it has loaded, follows the launcher when it is dragged, and a "client = 1"
-# link in the page starts the game path (the launcher hides).
+# The real client with the stand-in operator site: while the site is down our own page appears in
+# the access page's place and its link loads the access page once the site answers; the access
+# page appears over the launcher at (255, 211) only after it has loaded, follows the launcher when
+# it is dragged, and a "client = 1" link in the page starts the game path (the launcher hides).
 #   access_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
 client=$1 site=$2 root=$3
@@ -26,23 +27,46 @@ access_window() {
 }
 viewable() { xwininfo -id "$1" | grep -q 'IsViewable'; }
 
-# First without the site: the page cannot load, and the dialog must stay hidden.
+# "R G B" of a pixel of a screenshot.
+rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
+
+# First without the site: the page cannot load; our own page takes its place in the launcher's
+# colours (dark green), and its link loads the access page again once the site answers.
 cp "$client" "$work/Zorvikdkmr"
 printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!
 win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher did not appear"
-sleep 2
+for _ in $(seq 100); do
+  dlg=$(access_window || true)
+  [ -n "$dlg" ] && viewable "${dlg%% *}" && break
+  sleep 0.1
+done
+[ -n "$dlg" ] && viewable "${dlg%% *}" || fail "no page shown after the access page failed to load"
 read -r X Y < <(desktop_window_origin "$win")
-if dlg=$(access_window) && [ -n "$dlg" ] && viewable "${dlg%% *}"; then
-  fail "access dialog visible before its page could load"
-fi
-desktop_screenshot "$shots/access-before.png"
+read -r did DX DY <<<"$dlg"
+[ "$DX" = $((X + 255)) ] && [ "$DY" = $((Y + 211)) ] || fail "dialog at $DX,$DY; launcher at $X,$Y"
+sleep 1
+desktop_screenshot "$shots/access-failed.png"
+read -r r g b < <(rgb "$shots/access-failed.png" $((DX + 20)) $((DY + 20)))
+[ "$g" -gt "$r" ] && [ "$r" -lt 60 ] && [ "$b" -lt 80 ] || fail "failed-load page not in the launcher's colours ($r,$g,$b)"
 
-# Now the site answers: a fresh client shows the dialog once its page has loaded.
 "$site" --port 18080 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
 spid=$!
 for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
+# The retry link sits in the middle of the page, below the two lines of text.
+xdotool mousemove $((DX + 275)) $((DY + 217)); sleep 0.3
+xdotool click 1
+for _ in $(seq 100); do
+  desktop_screenshot "$work/retry.png"
+  read -r r g b < <(rgb "$work/retry.png" $((DX + 20)) $((DY + 20)))
+  [ "$r" -gt "$g" ] && break
+  sleep 0.1
+done
+[ "$r" -gt "$g" ] || fail "the retry link did not load the access page ($r,$g,$b)"
+desktop_screenshot "$shots/access-retried.png"
+
+# A fresh client shows the dialog once its page has loaded.
 kill "$pid"; wait "$pid" 2>/dev/null || true
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!

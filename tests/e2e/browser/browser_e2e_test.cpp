@@ -5,17 +5,21 @@
 // navigations, new windows and documents are reported as the windows expect.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/web_browser.h"
-#include "game/web_ctrl_config.h"
-#include "game/web_ctrl_interface.h"
+#include "browser/web_browser.h"
+#include "browser/web_ctrl_config.h"
+#include "browser/web_ctrl_interface.h"
 #include "gtk/webview_gtk.h"
 #include "platform/backend.h"
 #include "platform/gtk_backend.h"
@@ -80,6 +84,9 @@ class Events : public DWebBrowserEvents2 {
     ++documents;
     log.push_back(L"DocumentComplete " + BstrText(url->bstrVal));
   }
+  void NavigateError(IDispatch*, VARIANT* url, VARIANT* frame, VARIANT*, VARIANT_BOOL*) override {
+    log.push_back(L"NavigateError " + BstrText(url->bstrVal) + L" frame '" + BstrText(frame->bstrVal) + L"'");
+  }
   void NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) override {
     log.push_back(L"NewWindow3 " + BstrText(url));
     *cancel = VARIANT_TRUE;
@@ -102,18 +109,18 @@ struct WebViewFixture : ::testing::Test {
   Commands commands;
   Events events;
   CountingSite* site = nullptr;
-  IWebBrowser2* web = nullptr;
+  ComPtr<IWebBrowser2> web;
 
   void Open(const WebCtrlConfig& config, const std::wstring& url, bool installSite = true) {
     site = new CountingSite;
-    if (config.hasExternal) site->m_pExternal = new CJSDispatch(&commands);
+    if (config.hasExternal) site->SetExternal(std::make_unique<CJSDispatch>(&commands));
     site->m_bNoScroll = config.noScroll;
     site->AddRef();
     ASSERT_TRUE(frame.CreateEx(0, L"browser e2e", WS_POPUP | WS_VISIBLE, RECT{200, 150, 750, 504}, nullptr));
     ASSERT_TRUE(browser.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 550, 354}, &frame, config.controlId, &events));
     if (installSite) InstallWebCtrlSite(browser.GetControlUnknown(), site);
     web = QueryWebBrowser(browser.GetControlUnknown());
-    ASSERT_NE(web, nullptr);
+    ASSERT_TRUE(web);
     web->put_Silent(VARIANT_TRUE);
     VARIANT v = BstrVariant(url);
     VARIANT flags;
@@ -127,7 +134,7 @@ struct WebViewFixture : ::testing::Test {
     if (web) {
       web->Stop();
       web->Quit();
-      web->Release();
+      web.Reset();
     }
     if (browser.m_hWnd) browser.DestroyWindow();
     if (frame.m_hWnd) frame.DestroyWindow();
@@ -143,10 +150,15 @@ var a = e.WD_JAPI("getApiVersion");
 var b = e.wd_japi("getApiVersion", "with payload");
 var c = e.Wd_JaPi("closedBoxgetApiVersion");
 var d = e.WD_JAPI("x", "y", "getApiVersion");
+var f = e.WD_JAPI("getApiVersion", null);
+var g = e.WD_JAPI("getApiVersion", undefined);
 for (var i = 0; i < 30; i++) e.wD_jApI("OpenGame", "http://x|a|S" + i);
 e.WD_JAPI("ShowIM", "服务");
 e.WD_JAPI(42);
-document.title = "v=" + a + b + c + d + "|" + typeof e.NotAMethod + "|" + typeof e.api_CLOSE;
+e.WD_JAPI("ShowIM", null);
+e.WD_JAPI("ShowIM", undefined);
+e.WD_JAPI("ShowIM", {});
+document.title = "v=" + a + b + c + d + f + g + "|" + typeof e.NotAMethod + "|" + typeof e.api_CLOSE;
 e.API_CLOSE();
 </script></body></html>)";
 
@@ -155,12 +167,16 @@ TEST_F(WebViewFixture, PageCallsTheBridgeInAnyCaseWithSynchronousApiVersionAndOr
   Open(kWebDlgBrowser, PageUrl("bridge.html"));
   ASSERT_TRUE(PumpUntil([&] { return commands.Has(L"API_close"); })) << "calls never arrived";
   PumpUntil([&] { return events.title.rfind(L"v=", 0) == 0; }, 3000);
-  EXPECT_EQ(events.title, L"v=1111|undefined|function") << "getApiVersion answered inside the script call";
+  EXPECT_EQ(events.title, L"v=111111|undefined|function")
+      << "getApiVersion answered inside the script call, also with a null or undefined payload";
   std::vector<std::wstring> expected;
   for (int i = 0; i < 30; ++i) expected.push_back(L"OpenGame http://x|a|S" + std::to_wstring(i));
   expected.push_back(L"ShowIM 服务");
+  expected.push_back(L"ShowIM ");
+  expected.push_back(L"ShowIM ");
   expected.push_back(L"API_close");
-  EXPECT_EQ(commands.calls, expected) << "in the page's order, the number argument refused";
+  EXPECT_EQ(commands.calls, expected)
+      << "in the page's order; null and undefined payloads empty; the number and the object refused";
 }
 
 const char kScrollPage[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head>
@@ -241,6 +257,49 @@ window.addEventListener("load", function () {
   void* html = nullptr;
   EXPECT_EQ(doc->QueryInterface(IID_IHTMLDocument2, &html), E_NOINTERFACE) << "a text document is not HTML";
   doc->Release();
+}
+
+// A loopback port nothing listens on (one the system just handed out and took back; not one of the
+// well-known ports the engine refuses by itself).
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  close(fd);
+  return port;
+}
+
+// A page that cannot be loaded is reported, then its load ends without a document; WebKit's own
+// error page never shows.
+TEST_F(WebViewFixture, AFailedLoadIsReportedAsANavigationError) {
+  const std::wstring closed = L"http://127.0.0.1:" + std::to_wstring(ClosedPort()) + L"/";
+  Open(kWebDlgBrowser, closed);
+  ASSERT_TRUE(PumpUntil([&] { return Count(events.log, L"NavigateError") > 0; })) << "no error reported";
+  EXPECT_TRUE(InOrder(events.log, {L"BeforeNavigate2 " + closed, L"NavigateError " + closed + L" frame ''"}));
+  PumpUntil([&] { return events.documents > 0; }, 2000);
+  ComPtr<IDispatch> doc;
+  web->get_Document(doc.Put());
+  EXPECT_FALSE(doc && QueryAs<IHTMLDocument2>(doc.Get(), IID_IHTMLDocument2)) << "no HTML document after a failure";
+  EXPECT_EQ(Count(events.log, L"NavigateError"), 1);
+}
+
+// A reload is reported as a navigation to the document's address, as the headless engine does.
+TEST_F(WebViewFixture, AReloadIsReportedLikeAnyNavigation) {
+  WritePage("reload.html", "<!DOCTYPE html><html><body>reload</body></html>");
+  const std::wstring page = PageUrl("reload.html");
+  Open(kWebDlgBrowser, page);
+  ASSERT_TRUE(PumpUntil([&] { return events.documents == 1; }));
+  events.log.clear();
+  ASSERT_EQ(web->Refresh(), S_OK);
+  ASSERT_TRUE(PumpUntil([&] { return events.documents == 2; }));
+  EXPECT_TRUE(InOrder(events.log, {L"BeforeNavigate2 " + page, L"NavigateComplete2 " + page, L"DocumentComplete " + page}));
+  EXPECT_EQ(Count(events.log, L"NavigateError"), 0);
 }
 
 TEST_F(WebViewFixture, TheViewFollowsTheControlWindowsSize) {

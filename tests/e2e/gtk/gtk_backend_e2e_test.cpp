@@ -495,6 +495,10 @@ TEST_F(GtkDesktop, WorkAreaLeavesOutTheTrayDock) {
   EXPECT_EQ(work.right, 1920);
   EXPECT_LT(work.bottom, 1080) << "the dock's strut is not taken off";
   EXPECT_GT(work.bottom, 900);
+  MONITORINFO monitor;
+  ASSERT_TRUE(GetPrimaryMonitorInfo(&monitor));
+  EXPECT_EQ(monitor.rcMonitor, (RECT{0, 0, 1920, 1080}));
+  EXPECT_EQ(monitor.rcWork, work);
 }
 
 // ---- tray icon and menus ----

@@ -23,7 +23,10 @@ pid=$!
 win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher window did not appear"
 sleep 1.5
 read -r X Y < <(desktop_window_origin "$win")
-[ "$X" = 430 ] && [ "$Y" = 209 ] || fail "launcher at $X,$Y, expected centred at 430,209"
+# Centred on the work area the window manager publishes (the tray's dock takes the bottom edge).
+read -r WX WY WW WH < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+EX=$((WX + (WW - 1060) / 2)) EY=$((WY + (WH - 662) / 2))
+[ "$X" = "$EX" ] && [ "$Y" = "$EY" ] || fail "launcher at $X,$Y, expected centred on the work area at $EX,$EY"
 desktop_screenshot "$shots/launcher.png"
 
 # The settings file now holds the derived ids.

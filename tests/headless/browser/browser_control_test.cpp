@@ -3,12 +3,13 @@
 // object, and teardown.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "game/web_browser.h"
-#include "game/web_ctrl_config.h"
-#include "game/web_ctrl_interface.h"
+#include "browser/web_browser.h"
+#include "browser/web_ctrl_config.h"
+#include "browser/web_ctrl_interface.h"
 #include "headless/browser_headless.h"
 #include "platform/headless.h"
 #include "web/js_dispatch.h"
@@ -33,6 +34,10 @@ class EventLog : public DWebBrowserEvents2 {
   }
   void DocumentComplete(IDispatch*, VARIANT* url) override {
     events.push_back(L"DocumentComplete " + BstrText(url->bstrVal));
+  }
+  void NavigateError(IDispatch*, VARIANT* url, VARIANT* frame, VARIANT* status, VARIANT_BOOL*) override {
+    events.push_back(L"NavigateError " + BstrText(url->bstrVal) + L" frame '" + BstrText(frame->bstrVal) +
+                     L"' status " + std::to_wstring(status->lVal));
   }
   void NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) override {
     events.push_back(L"NewWindow3 " + BstrText(url));
@@ -81,12 +86,12 @@ struct BrowserFixture : ::testing::Test {
   // Creates the control and installs a site of the given window kind, as the windows do.
   void CreateBrowser(const WebCtrlConfig& config, bool installSite = true) {
     bridge = config.hasExternal ? new CountedBridge(&commands, &bridgeDeletions) : nullptr;
-    site = CreateWebCtrlSite(config, bridge);
+    site = CreateWebCtrlSite(config, std::unique_ptr<IDispatch>(bridge));
     ASSERT_TRUE(browser.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, 550, 354}, &parent, config.controlId, &events));
     if (installSite) InstallWebCtrlSite(browser.GetControlUnknown(), site);
   }
 
-  IWebBrowser2* Automation() { return QueryWebBrowser(browser.GetControlUnknown()); }
+  ComPtr<IWebBrowser2> Automation() { return QueryWebBrowser(browser.GetControlUnknown()); }
 
   headless::HeadlessBrowser* Page() { return headless::Browser(parent.m_hWnd); }
 
@@ -104,9 +109,8 @@ TEST_F(BrowserFixture, CreationGivesAControlWindowWithTheControlInIt) {
   EXPECT_EQ(browser.GetDlgCtrlID(), 174u);
   ASSERT_NE(Page(), nullptr) << "found through the hosting window";
   EXPECT_EQ(headless::Browser(browser.m_hWnd), Page()) << "and through the control's own window";
-  IWebBrowser2* b = Automation();
-  ASSERT_NE(b, nullptr);
-  b->Release();
+  ComPtr<IWebBrowser2> b = Automation();
+  ASSERT_TRUE(b);
 }
 
 TEST_F(BrowserFixture, CreationFailsCleanlyWithoutABrowserEngine) {
@@ -118,7 +122,7 @@ TEST_F(BrowserFixture, CreationFailsCleanlyWithoutABrowserEngine) {
 
 TEST_F(BrowserFixture, Navigate2LoadsWithEventsInTheEnginesOrder) {
   CreateBrowser(kWebDlgBrowser);
-  IWebBrowser2* b = Automation();
+  ComPtr<IWebBrowser2> b = Automation();
   VARIANT url = BstrVariant(L"http://127.0.0.1:18080/game/s/wdAccess/?name=dkmr&uid=a&suid=1");
   VARIANT flags, target, post, headers;
   flags.vt = VT_I4;
@@ -136,7 +140,6 @@ TEST_F(BrowserFixture, Navigate2LoadsWithEventsInTheEnginesOrder) {
   b->get_LocationURL(&location);
   EXPECT_EQ(BstrText(location), u);
   SysFreeString(location);
-  b->Release();
 }
 
 TEST_F(BrowserFixture, ACancelledNavigationGoesNoFurther) {
@@ -149,7 +152,7 @@ TEST_F(BrowserFixture, ACancelledNavigationGoesNoFurther) {
 
 TEST_F(BrowserFixture, DocumentAnswersHtmlOnlyForHtmlDocuments) {
   CreateBrowser(kWebDlgBrowser);
-  IWebBrowser2* b = Automation();
+  ComPtr<IWebBrowser2> b = Automation();
   IDispatch* doc = reinterpret_cast<IDispatch*>(1);
   EXPECT_EQ(b->get_Document(&doc), S_FALSE);
   EXPECT_EQ(doc, nullptr) << "no document before the first load";
@@ -167,7 +170,6 @@ TEST_F(BrowserFixture, DocumentAnswersHtmlOnlyForHtmlDocuments) {
     if (html) html->Release();
     doc->Release();
   }
-  b->Release();
 }
 
 TEST_F(BrowserFixture, ScriptCallsGoThroughTheSitesExternalObject) {
@@ -241,17 +243,46 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"NoSiteInstalled", kWebDlgBrowser, false, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BrowserFixture, NewWindowRequestsGoToTheDefaultBrowserOnlyForWebAddressesAndOnlyUncancelled) {
+TEST_F(BrowserFixture, UncancelledNewWindowsGoToTheDesktopHandlerOfTheirSchemeNeverToAProgram) {
   CreateBrowser(kWebDlgBrowser);
   Page()->LoadPage(L"http://a/");
   events.cancelNewWindow = true;
-  EXPECT_FALSE(Page()->ClickLink(L"http://cancelled/", true));
+  EXPECT_FALSE(Page()->ClickLink(L"http://cancelled/", headless::LinkTarget::NewWindow));
   events.cancelNewWindow = false;
-  EXPECT_TRUE(Page()->ClickLink(L"https://allowed/", true));
-  EXPECT_TRUE(Page()->ClickLink(L"javascript:void(0);", true));
-  EXPECT_TRUE(Page()->ClickLink(L"file:///etc/passwd", true));
-  EXPECT_EQ(desktop->openedUrls, std::vector<std::wstring>{L"https://allowed/"});
+  for (const wchar_t* url : {L"https://allowed/", L"mailto:a@b.example", L"javascript:void(0);", L"file:///etc/passwd",
+                             L"DATA:text/html,x", L"/usr/bin/xterm", L"calc.exe", L"C:\\game.exe"}) {
+    EXPECT_TRUE(Page()->ClickLink(url, headless::LinkTarget::NewWindow)) << url;
+  }
+  EXPECT_EQ(desktop->openedUrls, (std::vector<std::wstring>{L"https://allowed/", L"mailto:a@b.example"}));
   EXPECT_EQ(Page()->CurrentUrl(), L"http://a/") << "the page stays where it is";
+}
+
+TEST_F(BrowserFixture, AReloadIsReportedLikeAnyNavigation) {
+  CreateBrowser(kWebDlgBrowser);
+  ASSERT_TRUE(Page()->LoadPage(L"http://a/?client = 1"));
+  events.events.clear();
+  ASSERT_EQ(Automation()->Refresh(), S_OK);
+  EXPECT_TRUE(events.events.empty()) << "asynchronous, as every load";
+  ASSERT_TRUE(Page()->FinishNavigation());
+  EXPECT_EQ(events.events, (std::vector<std::wstring>{L"BeforeNavigate2 http://a/?client = 1",
+                                                      L"NavigateComplete2 http://a/?client = 1",
+                                                      L"DocumentComplete http://a/?client = 1"}));
+}
+
+TEST_F(BrowserFixture, AFailedLoadReportsANavigationErrorAndLeavesNoDocument) {
+  CreateBrowser(kWebDlgBrowser);
+  ComPtr<IWebBrowser2> b = Automation();
+  VARIANT url = BstrVariant(L"http://127.0.0.1:9/");
+  ASSERT_EQ(b->Navigate2(&url, nullptr, nullptr, nullptr, nullptr), S_OK);
+  VariantClear(&url);
+  ASSERT_TRUE(Page()->FailNavigation(-2));
+  EXPECT_EQ(events.events, (std::vector<std::wstring>{L"BeforeNavigate2 http://127.0.0.1:9/",
+                                                      L"NavigateError http://127.0.0.1:9/ frame '' status -2",
+                                                      L"DocumentComplete http://127.0.0.1:9/"}));
+  ComPtr<IDispatch> doc;
+  EXPECT_EQ(b->get_Document(doc.Put()), S_FALSE);
+  EXPECT_FALSE(doc);
+  EXPECT_FALSE(Page()->FailNavigation(-2)) << "nothing pending any more";
 }
 
 TEST_F(BrowserFixture, ScriptCloseAsksTheHost) {
@@ -262,7 +293,7 @@ TEST_F(BrowserFixture, ScriptCloseAsksTheHost) {
 
 TEST_F(BrowserFixture, AutomationThroughDispatchIdsAsThePopupsCallIt) {
   CreateBrowser(kPayWndBrowser);
-  IWebBrowser2* b = Automation();
+  ComPtr<IWebBrowser2> b = Automation();
   VARIANT silent;
   silent.vt = VT_BOOL;
   silent.boolVal = VARIANT_TRUE;
@@ -285,14 +316,13 @@ TEST_F(BrowserFixture, AutomationThroughDispatchIdsAsThePopupsCallIt) {
   VARIANT notAString;
   notAString.vt = VT_I4;
   EXPECT_EQ(b->Navigate2(&notAString, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
-  b->Release();
 }
 
 TEST_F(BrowserFixture, TeardownFreesSiteAndBridgeOnceAndLeavesHeldInterfacesHarmless) {
   CreateBrowser(kWebDlgBrowser);
   Page()->LoadPage(L"http://a/");
   Page()->CallExternal(L"WD_JAPI", {L"getApiVersion"});
-  IWebBrowser2* held = Automation();
+  IWebBrowser2* held = Automation().Detach();
   // The window's order: release the site, then the browser window goes.
   site->Release();
   site = nullptr;
@@ -313,7 +343,7 @@ TEST_F(BrowserFixture, TeardownFreesSiteAndBridgeOnceAndLeavesHeldInterfacesHarm
 
 TEST_F(BrowserFixture, ReplacingTheSiteReleasesThePreviousOne) {
   CreateBrowser(kWebDlgBrowser);
-  EXPECT_EQ(site->m_cRef, 2);
+  EXPECT_EQ(site->RefCount(), 2);
   IOleObject* object = nullptr;
   browser.GetControlUnknown()->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object));
   IOleClientSite* current = nullptr;
@@ -321,7 +351,7 @@ TEST_F(BrowserFixture, ReplacingTheSiteReleasesThePreviousOne) {
   EXPECT_EQ(current, static_cast<IOleClientSite*>(site));
   current->Release();
   object->SetClientSite(nullptr);
-  EXPECT_EQ(site->m_cRef, 1);
+  EXPECT_EQ(site->RefCount(), 1);
   EXPECT_TRUE(Page()->RightClick()) << "without a site the browser's menu is back";
   object->Release();
 }

@@ -33,7 +33,7 @@ class Launcher : public ::testing::Test {
   void Start(int mode, const std::string& settings = "[dkmr]\nstart=1\nhotkey=121\nhotName=F10\n") {
     WriteSettings(settings);
     desk_ = &headless::Install();
-    wnd_ = new CMainWnd(mode);
+    wnd_ = new CMainWnd(mode == 1 ? StartMode::Hidden : StartMode::Normal);
     ASSERT_TRUE(IsWindow(wnd_->m_hWnd));
     h_ = wnd_->m_hWnd;
     if (mode == 0) wnd_->ShowWindow(SW_SHOW);
@@ -76,7 +76,8 @@ TEST_F(Launcher, IsCreatedCentredLayeredWithTitleIconAndTray) {
   Start(0);
   RECT r;
   wnd_->GetWindowRect(&r);
-  EXPECT_EQ(r, (RECT{430, 209, 430 + 1060, 209 + 662}));
+  // Centred on the work area {0, 0, 1920, 1040} of the default desktop.
+  EXPECT_EQ(r, (RECT{430, 189, 430 + 1060, 189 + 662}));
   EXPECT_EQ(wnd_->GetWindowText(), L"ZorvikDuskmere");
   EXPECT_TRUE(wnd_->GetExStyle() & WS_EX_LAYERED);
   EXPECT_TRUE(desk_->View(h_)->layered);
@@ -265,7 +266,7 @@ TEST_F(Launcher, ATakenBossKeyLeavesTheLauncherRunningWithoutOne) {
   WriteSettings("[dkmr]\nstart=1\n");
   desk_ = &headless::Install();
   desk_->takenHotKeys.insert({0, VK_F10});
-  wnd_ = new CMainWnd(0);
+  wnd_ = new CMainWnd(StartMode::Normal);
   h_ = wnd_->m_hWnd;
   EXPECT_TRUE(IsWindow(h_));
   EXPECT_TRUE(desk_->hotKeys.empty());
@@ -274,11 +275,50 @@ TEST_F(Launcher, ATakenBossKeyLeavesTheLauncherRunningWithoutOne) {
 
 TEST_F(Launcher, FirstStartSettingsReachTheLauncherState) {
   Start(0, "[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n");
-  EXPECT_EQ(wnd_->m_strUserId, L"abc");
-  EXPECT_EQ(wnd_->m_strSecondUserId, L"123");
-  EXPECT_EQ(wnd_->m_strBossKeyName, L"F10");
-  EXPECT_EQ(wnd_->m_nBossKey, 121);
+  EXPECT_EQ(wnd_->State().shared.userId, L"abc");
+  EXPECT_EQ(wnd_->State().shared.secondUserId, L"123");
+  EXPECT_EQ(wnd_->State().shared.bossKeyName, L"F10");
+  EXPECT_EQ(wnd_->State().shared.bossKey, 121);
   EXPECT_EQ(CMainWnd::Launcher(), wnd_);
+}
+
+TEST_F(Launcher, ThePointerToTheLauncherGoesWithIt) {
+  Start(0);
+  ASSERT_EQ(CMainWnd::Launcher(), wnd_);
+  wnd_->SendMessage(WM_CLOSE);
+  EXPECT_FALSE(IsWindow(h_));
+  EXPECT_EQ(CMainWnd::Launcher(), nullptr) << "no window may reach a launcher that is gone";
+}
+
+// The launcher sits in the middle of the primary monitor's free area, wherever that monitor lies
+// on the desktop.
+TEST_F(Launcher, IsCentredOnThePrimaryMonitorsWorkArea) {
+  struct Case {
+    const char* layout;
+    RECT monitor;
+    RECT work;
+    POINT expected;
+  } cases[] = {
+      {"single monitor, panel below", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {430, 189}},
+      {"panel on the left", {0, 0, 1920, 1080}, {64, 0, 1920, 1080}, {462, 209}},
+      {"primary right of another", {1920, 0, 3840, 1080}, {1920, 0, 3840, 1050}, {2350, 194}},
+      {"primary left of and above another", {-1600, -900, 0, 0}, {-1600, -900, 0, 0}, {-1330, -781}},
+      {"monitor smaller than the launcher", {0, 0, 1024, 600}, {0, 30, 1024, 600}, {0, 30}},
+  };
+  for (const Case& c : cases) {
+    WriteSettings("[dkmr]\nstart=1\nhotkey=-1\n");
+    desk_ = &headless::Install();
+    desk_->SetPrimaryMonitor(c.monitor, c.work);
+    wnd_ = new CMainWnd(StartMode::Normal);
+    h_ = wnd_->m_hWnd;
+    ASSERT_TRUE(IsWindow(h_)) << c.layout;
+    RECT r;
+    wnd_->GetWindowRect(&r);
+    EXPECT_EQ((POINT{r.left, r.top}), c.expected) << c.layout;
+    EXPECT_EQ(r.Width(), 1060) << c.layout;
+    TearDown();
+    wnd_ = nullptr;
+  }
 }
 
 TEST_F(Launcher, OpenGameHidesAndLeaveGameShowsTheLauncher) {

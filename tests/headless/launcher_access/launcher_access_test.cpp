@@ -24,7 +24,7 @@ class LauncherAccess : public ::testing::Test {
         << "[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n";
     desk_ = &headless::Install();
     headless::InstallBrowserBackend();
-    wnd_ = new CMainWnd(mode);
+    wnd_ = new CMainWnd(mode == 1 ? StartMode::Hidden : StartMode::Normal);
     ASSERT_TRUE(IsWindow(wnd_->m_hWnd));
     if (mode == 0) wnd_->ShowWindow(SW_SHOW);
     desk_->Pump();
@@ -34,11 +34,11 @@ class LauncherAccess : public ::testing::Test {
     delete wnd_;
     std::filesystem::remove(WideToUtf8(GetProgramFolder()) + "static.ini");
   }
-  HWND Dlg() const { return wnd_->m_pAccessDlg ? wnd_->m_pAccessDlg->m_hWnd : nullptr; }
+  HWND Dlg() const { return wnd_->State().accessDlg ? wnd_->State().accessDlg->m_hWnd : nullptr; }
   headless::HeadlessBrowser* Page() const { return headless::Browser(Dlg()); }
   RECT DlgRect() const {
     RECT r{};
-    if (wnd_->m_pAccessDlg) wnd_->m_pAccessDlg->GetWindowRect(&r);
+    if (wnd_->State().accessDlg) wnd_->State().accessDlg->GetWindowRect(&r);
     return r;
   }
   RECT Expected() const {
@@ -56,7 +56,7 @@ TEST_F(LauncherAccess, NormalStartPlacesTheDialogAndShowsItOnlyAfterTheFirstPage
   Start(0);
   ASSERT_TRUE(IsWindow(Dlg()));
   EXPECT_EQ(DlgRect(), Expected());
-  EXPECT_EQ(DlgRect(), (RECT{685, 420, 1235, 774}));
+  EXPECT_EQ(DlgRect(), (RECT{685, 400, 1235, 754}));
   EXPECT_FALSE(IsWindowVisible(Dlg()));
   ASSERT_NE(Page(), nullptr);
   ASSERT_EQ(Page()->Navigations().size(), 1u);
@@ -64,7 +64,7 @@ TEST_F(LauncherAccess, NormalStartPlacesTheDialogAndShowsItOnlyAfterTheFirstPage
   ASSERT_TRUE(Page()->FinishNavigation());
   desk_->Pump();
   EXPECT_TRUE(IsWindowVisible(Dlg()));
-  EXPECT_EQ(wnd_->m_bAccessPagePending, 0);
+  EXPECT_EQ(wnd_->State().accessPagePending, 0);
   // From now on it is shown and hidden with the launcher.
   wnd_->ShowWindow(SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(Dlg()));
@@ -93,7 +93,7 @@ TEST_F(LauncherAccess, TheDialogFollowsTheLauncherAcrossTheScreen) {
 
 TEST_F(LauncherAccess, HiddenStartCreatesTheDialogAtTheFirstShowing) {
   Start(1);
-  EXPECT_EQ(wnd_->m_pAccessDlg, nullptr);
+  EXPECT_EQ(wnd_->State().accessDlg, nullptr);
   struct Way { const char* name; bool hotKey; } ways[] = {{"boss key", true}, {"tray double click", false}};
   for (const Way& way : ways) {
     TearDown();
@@ -117,20 +117,76 @@ TEST_F(LauncherAccess, OpenGameFromThePageHidesTheLauncherBeforeTheCallReturns) 
   EXPECT_EQ(r.hr, S_OK);
   EXPECT_FALSE(wnd_->IsWindowVisible());
   EXPECT_FALSE(IsWindowVisible(Dlg()));
-  EXPECT_EQ(wnd_->m_strGameUrl, L"http://127.0.0.1:18080/game/play/");
-  EXPECT_EQ(wnd_->m_strServerCaption, L"S1 Dawn");
+  EXPECT_EQ(wnd_->State().shared.gameUrl, L"http://127.0.0.1:18080/game/play/");
+  EXPECT_EQ(wnd_->State().shared.serverCaption, L"S1 Dawn");
 }
 
 TEST_F(LauncherAccess, LeavingTheGameReloadsThePageAndBringsTheLauncherBack) {
   Start(0);
   Page()->FinishNavigation();
+  const std::wstring access = Page()->CurrentUrl();
   wnd_->SendMessage(1125);
   wnd_->PostMessage(1126);
   desk_->Pump();
-  EXPECT_EQ(Page()->Refreshes(), 1);
+  EXPECT_EQ(Page()->PendingUrl(), access) << "the access page loads afresh";
   EXPECT_TRUE(wnd_->IsWindowVisible());
   EXPECT_TRUE(IsWindowVisible(Dlg()));
   EXPECT_EQ(desk_->foreground, wnd_->m_hWnd);
+}
+
+// Leaving the game reloads the access address itself: when the page had navigated in place to an
+// address that opens the game, reloading that address would open the game again at once.
+TEST_F(LauncherAccess, LeavingTheGameDoesNotReopenIt) {
+  Start(0);
+  ASSERT_TRUE(Page()->FinishNavigation());
+  const std::wstring access = Page()->CurrentUrl();
+  ASSERT_TRUE(Page()->ClickLink(L"http://127.0.0.1:18080/game/play/?client = 1&s=2", headless::LinkTarget::SamePage));
+  ASSERT_FALSE(wnd_->IsWindowVisible()) << "the game was opened";
+  wnd_->PostMessage(1126);
+  desk_->Pump();
+  ASSERT_TRUE(Page()->FinishNavigation()) << "the reload";
+  desk_->Pump();
+  EXPECT_EQ(Page()->CurrentUrl(), access);
+  EXPECT_TRUE(wnd_->IsWindowVisible()) << "the launcher stays";
+  EXPECT_TRUE(IsWindowVisible(Dlg()));
+}
+
+// The dialog is never on the desktop without the launcher: hidden by the boss key before the page
+// has loaded (in either start mode), it appears with the launcher's next showing.
+TEST_F(LauncherAccess, APageLoadedWhileTheLauncherIsHiddenWaitsForTheLauncher) {
+  for (int mode : {0, 1}) {
+    if (mode == 1) TearDown();
+    Start(mode);
+    if (mode == 1) {
+      ASSERT_TRUE(desk_->TrayMouse(148, WM_LBUTTONDBLCLK));
+    }
+    ASSERT_TRUE(wnd_->IsWindowVisible()) << mode;
+    ASSERT_TRUE(desk_->PressHotKey(0, VK_F10));
+    ASSERT_FALSE(wnd_->IsWindowVisible()) << mode;
+    ASSERT_TRUE(Page()->FinishNavigation()) << mode;
+    desk_->Pump();
+    EXPECT_FALSE(IsWindowVisible(Dlg())) << "no lone page on the desktop, mode " << mode;
+    EXPECT_EQ(wnd_->State().accessPagePending, 0) << mode;
+    ASSERT_TRUE(desk_->PressHotKey(0, VK_F10));
+    EXPECT_TRUE(wnd_->IsWindowVisible()) << mode;
+    EXPECT_TRUE(IsWindowVisible(Dlg())) << "shown with the launcher, mode " << mode;
+  }
+}
+
+// An access page that cannot be loaded leaves no hole in the launcher: our own page appears in
+// its place, and its link loads the access address again.
+TEST_F(LauncherAccess, AFailedAccessPageShowsOurPageWithARetry) {
+  Start(0);
+  const std::wstring access = Page()->PendingUrl();
+  ASSERT_TRUE(Page()->FailNavigation(-1));
+  EXPECT_FALSE(IsWindowVisible(Dlg()));
+  ASSERT_EQ(Page()->PendingUrl().rfind(L"data:text/html", 0), 0u);
+  ASSERT_TRUE(Page()->FinishNavigation());
+  desk_->Pump();
+  EXPECT_TRUE(IsWindowVisible(Dlg())) << "as after any page";
+  ASSERT_TRUE(Page()->ClickLink(access, headless::LinkTarget::SamePage));
+  EXPECT_EQ(Page()->CurrentUrl(), access);
+  EXPECT_TRUE(wnd_->IsWindowVisible());
 }
 
 TEST_F(LauncherAccess, ClosingTheLauncherTakesTheDialogDown) {

@@ -1,18 +1,17 @@
-// The access page dialog over a real launcher on the headless desktop, with the scriptable
-// browser stand-in playing the access page.
+// The access page dialog on the headless desktop with a stand-in launcher: the scriptable browser
+// stand-in plays the access page, the stand-in host records what the dialog asks of the launcher.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "build_settings.h"
 #include "headless/browser_headless.h"
+#include "launcher_host/launcher_host.h"
 #include "platform/app.h"
 #include "platform/headless.h"
 #include "platform/text.h"
-#include "shell/main_wnd.h"
 #include "web/web_dlg.h"
 
 using namespace platform;
@@ -20,51 +19,76 @@ using namespace platform;
 namespace {
 
 const std::wstring kSite = Utf8ToWide(DKMR_OPERATOR_SITE);
+const std::wstring kAccess = kSite + L"/game/s/wdAccess/?name=dkmr&uid=abc&suid=123";
 
-// The launcher, logging the private messages and closes it receives.
-class SpyLauncher : public CMainWnd {
+// A launcher stand-in: a log of what the dialog asked, and the shared state.
+class StandInHost : public LauncherHost {
  public:
-  SpyLauncher() : CMainWnd(0) {}
-  std::vector<UINT> seen;
-  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
-    if (msg == WM_OPEN_GAME || msg == WM_START_IM || msg == WM_CLOSE) seen.push_back(msg);
-    return CMainWnd::WindowProc(msg, wParam, lParam);
+  std::vector<std::string> asked;
+  SharedLauncherState state;
+  // The shared state as the launcher saw it when the game was opened.
+  std::wstring gameUrlAtOpen, captionAtOpen;
+
+  void OpenGame() override {
+    asked.push_back("OpenGame");
+    gameUrlAtOpen = state.gameUrl;
+    captionAtOpen = state.serverCaption;
   }
-  int Count(UINT msg) const { return static_cast<int>(std::count(seen.begin(), seen.end(), msg)); }
+  void LeaveGame() override { asked.push_back("LeaveGame"); }
+  void StartChat() override { asked.push_back("StartChat"); }
+  void ConfirmExit() override { asked.push_back("ConfirmExit"); }
+  void AccessPageLoaded() override { asked.push_back("AccessPageLoaded"); }
+  RECT AccessPageRect() const override { return RECT{255, 211, 805, 565}; }
+  SharedLauncherState& Shared() override { return state; }
+  int Count(const std::string& what) const { return static_cast<int>(std::count(asked.begin(), asked.end(), what)); }
 };
+
+// The document an inline (data:) address carries.
+std::wstring InlineDocument(const std::wstring& address) {
+  std::string bytes;
+  for (size_t i = address.find(L',') + 1; i < address.size(); ++i) {
+    if (address[i] == L'%' && i + 2 < address.size()) {
+      bytes += static_cast<char>(std::stoi(WideToUtf8(address.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      bytes += static_cast<char>(address[i]);
+    }
+  }
+  return Utf8ToWide(bytes);
+}
 
 class AccessDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::ofstream(IniPath(), std::ios::trunc) << "[dkmr]\nstart=1\nuid=abc\nfilename=123\nhotkey=-1\n";
     desk = &headless::Install();
     headless::InstallBrowserBackend();
+    host.state.userId = L"abc";
+    host.state.secondUserId = L"123";
+    ASSERT_TRUE(owner.CreateEx(0, L"owner", WS_POPUP | WS_VISIBLE, RECT{100, 100, 1160, 762}, nullptr));
   }
 
-  // A normal start: the launcher creates its access dialog and shows itself.
+  // As the launcher creates it: modeless from its template, then hidden.
   bool CreateDialog() {
-    launcher = new SpyLauncher;
-    if (!IsWindow(launcher->m_hWnd)) return false;
-    launcher->ShowWindow(SW_SHOW);
-    desk->Pump();
-    dlg = launcher->m_pAccessDlg;
-    if (!dlg) return false;
+    dlg = new CWebDlg(host, &owner);
+    if (!dlg->Create(IDD_WEB_DLG, &owner)) {
+      dlg = nullptr;  // it has deleted itself
+      return false;
+    }
     dlgHwnd = dlg->m_hWnd;
+    dlg->ShowWindow(SW_HIDE);
     return IsWindow(dlgHwnd) != FALSE;
   }
 
   headless::HeadlessBrowser* Page() { return headless::Browser(dlgHwnd); }
 
   void TearDown() override {
-    if (launcher && IsWindow(launcher->m_hWnd)) launcher->SendMessage(WM_CLOSE);
-    delete launcher;
-    std::filesystem::remove(IniPath());
+    if (dlg && IsWindow(dlgHwnd)) dlg->OnCancel();
+    if (owner.m_hWnd) owner.DestroyWindow();
   }
 
-  static std::string IniPath() { return WideToUtf8(GetProgramFolder()) + "static.ini"; }
-
   headless::HeadlessBackend* desk = nullptr;
-  SpyLauncher* launcher = nullptr;
+  StandInHost host;
+  CWnd owner;
   CWebDlg* dlg = nullptr;
   HWND dlgHwnd = nullptr;
 };
@@ -72,8 +96,8 @@ class AccessDialog : public ::testing::Test {
 TEST_F(AccessDialog, InitialisationLoadsTheAccessPageSilently) {
   ASSERT_TRUE(CreateDialog());
   ASSERT_NE(Page(), nullptr);
-  EXPECT_EQ(Page()->Navigations(),
-            std::vector<std::wstring>{kSite + L"/game/s/wdAccess/?name=dkmr&uid=abc&suid=123"});
+  EXPECT_EQ(Page()->Navigations(), std::vector<std::wstring>{kAccess});
+  EXPECT_EQ(dlg->AccessAddress(), kAccess);
   ASSERT_NE(dlg->GetBrowser(), nullptr);
   VARIANT_BOOL silent = VARIANT_FALSE;
   dlg->GetBrowser()->get_Silent(&silent);
@@ -81,7 +105,7 @@ TEST_F(AccessDialog, InitialisationLoadsTheAccessPageSilently) {
   CWnd* control = CWnd::FromHandle(Page()->Host());
   ASSERT_NE(control, nullptr);
   EXPECT_EQ(control->GetDlgCtrlID(), 174u);
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "hidden until the page has loaded";
+  EXPECT_TRUE(host.asked.empty());
 }
 
 TEST_F(AccessDialog, TheBrowserFillsTheDialogAfterEverySize) {
@@ -96,19 +120,15 @@ TEST_F(AccessDialog, TheBrowserFillsTheDialogAfterEverySize) {
   EXPECT_EQ(r, (RECT{0, 0, 300, 200}));
 }
 
-TEST_F(AccessDialog, FirstShowingWaitsForTheFirstHtmlDocument) {
+TEST_F(AccessDialog, EveryHtmlDocumentTellsTheLauncherAndTheDialogNeverShowsItself) {
   ASSERT_TRUE(CreateDialog());
-  ASSERT_EQ(launcher->m_bAccessPagePending, 1);
   Page()->LoadOtherDocument(kSite + L"/error.txt");
-  EXPECT_FALSE(dlg->IsWindowVisible()) << "not an HTML document";
-  EXPECT_EQ(launcher->m_bAccessPagePending, 1);
-  ASSERT_TRUE(Page()->LoadPage(Page()->Navigations().back()));
-  EXPECT_TRUE(dlg->IsWindowVisible());
-  EXPECT_EQ(launcher->m_bAccessPagePending, 0);
-  // From then on only the launcher shows and hides it.
-  dlg->ShowWindow(SW_HIDE);
+  EXPECT_EQ(host.Count("AccessPageLoaded"), 0) << "not an HTML document";
+  ASSERT_TRUE(Page()->LoadPage(kAccess));
+  EXPECT_EQ(host.Count("AccessPageLoaded"), 1);
   Page()->LoadPage(kSite + L"/game/s/wdAccess/?again");
-  EXPECT_FALSE(dlg->IsWindowVisible());
+  EXPECT_EQ(host.Count("AccessPageLoaded"), 2);
+  EXPECT_FALSE(dlg->IsWindowVisible()) << "showing it is the launcher's decision";
 }
 
 struct OpenGameCase {
@@ -119,16 +139,14 @@ struct OpenGameCase {
 
 class OpenGameCommand : public AccessDialog, public ::testing::WithParamInterface<OpenGameCase> {};
 
-TEST_P(OpenGameCommand, StoresAddressAndCaptionThenOpensTheGameAtOnce) {
+TEST_P(OpenGameCommand, StoresAddressAndCaptionThenOpensTheGameInsideTheCall) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
   auto r = Page()->CallExternal(L"WD_JAPI", {L"OpenGame", GetParam().payload});
   EXPECT_EQ(r.hr, S_OK);
-  EXPECT_EQ(launcher->m_strGameUrl, GetParam().gameUrl);
-  EXPECT_EQ(launcher->m_strServerCaption, GetParam().caption);
-  EXPECT_EQ(launcher->Count(WM_OPEN_GAME), 1) << "sent inside the script call";
-  EXPECT_TRUE(launcher->m_bGameRequested);
-  EXPECT_FALSE(launcher->IsWindowVisible());
+  EXPECT_EQ(host.Count("OpenGame"), 1);
+  EXPECT_EQ(host.gameUrlAtOpen, GetParam().gameUrl) << "stored before the launcher is asked";
+  EXPECT_EQ(host.captionAtOpen, GetParam().caption);
 }
 
 INSTANTIATE_TEST_SUITE_P(Payloads, OpenGameCommand,
@@ -140,20 +158,19 @@ INSTANTIATE_TEST_SUITE_P(Payloads, OpenGameCommand,
 TEST_F(AccessDialog, PageCommandsFeedTheLauncher) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
+  host.asked.clear();
   Page()->CallExternal(L"wd_japi", {L"openPay", L"http://pay/?g=dkmr"});
-  EXPECT_EQ(launcher->m_strPayUrl, L"http://pay/?g=dkmr");
+  EXPECT_EQ(host.state.payUrl, L"http://pay/?g=dkmr");
   Page()->CallExternal(L"WD_JAPI", {L"openPay", L""});
-  EXPECT_EQ(launcher->m_strPayUrl, L"") << "an empty payload clears the pay address";
+  EXPECT_EQ(host.state.payUrl, L"") << "an empty payload clears the pay address";
 
-  EXPECT_EQ(launcher->m_bAccountBound, 1);
+  EXPECT_EQ(host.state.accountBound, 1);
   Page()->CallExternal(L"WD_JAPI", {L"ShowBindBtn", L""});
-  EXPECT_EQ(launcher->m_bAccountBound, 0);
+  EXPECT_EQ(host.state.accountBound, 0);
 
   Page()->CallExternal(L"WD_JAPI", {L"ShowIM", L"uid=abc&im=1"});
-  EXPECT_EQ(launcher->m_strImRequest, L"uid=abc&im=1");
-  EXPECT_EQ(launcher->Count(WM_START_IM), 0) << "posted, not sent";
-  desk->Pump();
-  EXPECT_EQ(launcher->Count(WM_START_IM), 1);
+  EXPECT_EQ(host.state.imRequest, L"uid=abc&im=1");
+  EXPECT_EQ(host.Count("StartChat"), 1);
 
   auto v = Page()->CallExternal(L"Wd_Japi", {L"getApiVersion"});
   EXPECT_EQ(v.text, L"1");
@@ -163,7 +180,22 @@ TEST_F(AccessDialog, PageCommandsFeedTheLauncher) {
   Page()->CallExternal(L"API_CLOSE", {});
   desk->Pump();
   EXPECT_TRUE(IsWindow(dlgHwnd));
-  EXPECT_EQ(launcher->seen, (std::vector<UINT>{WM_START_IM}));
+  EXPECT_EQ(host.asked, (std::vector<std::string>{"StartChat"}));
+}
+
+TEST_F(AccessDialog, AnAbsentPayloadIsAnEmptyOne) {
+  ASSERT_TRUE(CreateDialog());
+  Page()->FinishNavigation();
+  host.state.payUrl = L"http://old/";
+  VARIANT word = BstrVariant(L"openPay"), nothing;
+  nothing.vt = VT_NULL;
+  auto r = Page()->CallExternalValues(L"WD_JAPI", {word, nothing});
+  EXPECT_EQ(r.hr, S_OK);
+  EXPECT_EQ(host.state.payUrl, L"");
+  VARIANT version = BstrVariant(L"getApiVersion"), undefined;
+  r = Page()->CallExternalValues(L"WD_JAPI", {version, undefined});
+  EXPECT_EQ(r.hr, S_OK);
+  EXPECT_EQ(r.text, L"1");
 }
 
 TEST_F(AccessDialog, LinksWithTheClientMarkers) {
@@ -172,35 +204,38 @@ TEST_F(AccessDialog, LinksWithTheClientMarkers) {
   const std::wstring page = Page()->CurrentUrl();
 
   // In a new window: only stored.
-  EXPECT_FALSE(Page()->ClickLink(L"http://g/play?client=1&s=2", true));
-  EXPECT_EQ(launcher->m_strGameUrl, L"http://g/play?client=1&s=2");
-  EXPECT_EQ(launcher->Count(WM_OPEN_GAME), 0);
+  EXPECT_FALSE(Page()->ClickLink(L"http://g/play?client=1&s=2", headless::LinkTarget::NewWindow));
+  EXPECT_EQ(host.state.gameUrl, L"http://g/play?client=1&s=2");
+  EXPECT_EQ(host.Count("OpenGame"), 0);
   EXPECT_TRUE(desk->openedUrls.empty());
   EXPECT_EQ(Page()->CurrentUrl(), page);
 
   // In place with the spaced marker: stored and the game opens; the navigation goes on.
-  EXPECT_TRUE(Page()->ClickLink(L"http://g/play?client = 1&s=3", false));
-  EXPECT_EQ(launcher->m_strGameUrl, L"http://g/play?client = 1&s=3");
-  EXPECT_EQ(launcher->Count(WM_OPEN_GAME), 1);
+  EXPECT_TRUE(Page()->ClickLink(L"http://g/play?client = 1&s=3", headless::LinkTarget::SamePage));
+  EXPECT_EQ(host.gameUrlAtOpen, L"http://g/play?client = 1&s=3");
+  EXPECT_EQ(host.Count("OpenGame"), 1);
   EXPECT_EQ(dlg->CurrentUrl(), L"http://g/play?client = 1&s=3");
 }
 
-TEST_F(AccessDialog, OtherNewWindowsGoToTheDefaultBrowserOnlyForWebAddresses) {
+TEST_F(AccessDialog, OtherNewWindowsGoToTheDesktopHandlerOfTheirScheme) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
   const std::wstring page = Page()->CurrentUrl();
   for (const wchar_t* url : {L"http://127.0.0.1:18080/forum/", L"javascript:void(0);", L"HTTPS://pay.example/",
-                             L"file:///etc/passwd", L"mailto:a@b", L"client = 1"}) {
-    EXPECT_FALSE(Page()->ClickLink(url, true)) << "always cancelled";
+                             L"file:///etc/passwd", L"mailto:kefu@example.com", L"client = 1", L"tel:10086",
+                             L"data:text/html,<script>alert(1)</script>", L"/usr/bin/xterm", L"xterm"}) {
+    EXPECT_FALSE(Page()->ClickLink(url, headless::LinkTarget::NewWindow)) << "always cancelled";
   }
-  EXPECT_EQ(desk->openedUrls, (std::vector<std::wstring>{L"http://127.0.0.1:18080/forum/", L"HTTPS://pay.example/"}));
+  EXPECT_EQ(desk->openedUrls, (std::vector<std::wstring>{L"http://127.0.0.1:18080/forum/", L"HTTPS://pay.example/",
+                                                         L"mailto:kefu@example.com", L"tel:10086"}));
   EXPECT_EQ(Page()->CurrentUrl(), page);
-  EXPECT_EQ(launcher->Count(WM_OPEN_GAME), 0);
+  EXPECT_EQ(host.Count("OpenGame"), 0);
 }
 
-TEST_F(AccessDialog, KeysNeverCloseTheDialog) {
+TEST_F(AccessDialog, KeysNeverCloseTheDialogAndAltF4AsksTheLauncher) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
+  dlg->ShowWindow(SW_SHOW);
   HWND control = Page()->Host();
   desk->KeyDown(control, VK_ESCAPE);
   desk->KeyDown(control, VK_F5);
@@ -208,40 +243,57 @@ TEST_F(AccessDialog, KeysNeverCloseTheDialog) {
   EXPECT_TRUE(IsWindow(dlgHwnd));
   EXPECT_TRUE(dlg->IsWindowVisible());
   EXPECT_EQ(Page()->Refreshes(), 0) << "F5 does not reload";
+  EXPECT_EQ(host.Count("ConfirmExit"), 0);
 
-  desk->answers.push_back(IDCANCEL);
   desk->KeyDown(control, VK_F4, true);
   desk->Pump();
-  ASSERT_EQ(desk->messageBoxes.size(), 1u);
-  EXPECT_EQ(desk->messageBoxes[0].text, L"确定要退出吗？");
-  EXPECT_EQ(desk->messageBoxes[0].caption, L"退出提示");
-  EXPECT_EQ(desk->messageBoxes[0].type, MB_OKCANCEL | MB_ICONQUESTION);
-  EXPECT_EQ(desk->messageBoxes[0].owner, nullptr);
+  EXPECT_EQ(host.Count("ConfirmExit"), 1);
   EXPECT_TRUE(IsWindow(dlgHwnd));
-  EXPECT_EQ(launcher->Count(WM_CLOSE), 0);
 
   // The window manager's close request asks the same question.
-  desk->answers.push_back(IDCANCEL);
   NotifyCloseRequest(dlgHwnd);
   desk->Pump();
-  EXPECT_EQ(desk->messageBoxes.size(), 2u);
+  EXPECT_EQ(host.Count("ConfirmExit"), 2);
   EXPECT_TRUE(IsWindow(dlgHwnd));
 }
 
-TEST_F(AccessDialog, AltF4ConfirmedClosesTheLauncher) {
-  ASSERT_TRUE(CreateDialog());
-  desk->answers.push_back(IDOK);
-  desk->KeyDown(dlgHwnd, VK_F4, true);
-  desk->Pump();
-  EXPECT_EQ(launcher->Count(WM_CLOSE), 1);
-  EXPECT_FALSE(IsWindow(dlgHwnd)) << "the launcher's closing took it along";
-}
-
-TEST_F(AccessDialog, ReloadThroughTheBrowserInterface) {
+// The reload after a game loads the access address itself: a page that navigated in place to an
+// address opening the game must not open it again.
+TEST_F(AccessDialog, ReloadLoadsTheAccessAddressNotTheCurrentPage) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
-  ASSERT_EQ(dlg->GetBrowser()->Refresh(), S_OK);
-  EXPECT_EQ(Page()->Refreshes(), 1);
+  ASSERT_TRUE(Page()->ClickLink(L"http://g/play?client = 1", headless::LinkTarget::SamePage));
+  ASSERT_EQ(host.Count("OpenGame"), 1);
+  dlg->ReloadAccessPage();
+  EXPECT_EQ(Page()->PendingUrl(), kAccess);
+  ASSERT_TRUE(Page()->FinishNavigation());
+  EXPECT_EQ(host.Count("OpenGame"), 1);
+  EXPECT_EQ(dlg->CurrentUrl(), kAccess);
+}
+
+// A page that cannot be loaded is replaced by our own, which counts as a loaded page; its link
+// loads the access address again.
+TEST_F(AccessDialog, AFailedLoadShowsOurPageWithARetryLink) {
+  ASSERT_TRUE(CreateDialog());
+  ASSERT_TRUE(Page()->FailNavigation(-1));
+  EXPECT_EQ(host.Count("AccessPageLoaded"), 0);
+  const std::wstring ownPage = Page()->PendingUrl();
+  ASSERT_EQ(ownPage.rfind(L"data:text/html;charset=utf-8,", 0), 0u) << "our own page is loading";
+  std::wstring amp = kAccess;
+  for (size_t at = amp.find(L'&'); at != std::wstring::npos; at = amp.find(L'&', at + 1)) amp.replace(at, 1, L"&amp;");
+  EXPECT_NE(InlineDocument(ownPage).find(L"<a id=\"retry\" href=\"" + amp + L"\">"), std::wstring::npos);
+  ASSERT_TRUE(Page()->FinishNavigation());
+  EXPECT_EQ(host.Count("AccessPageLoaded"), 1) << "the dialog appears as after any page";
+
+  ASSERT_TRUE(Page()->ClickLink(kAccess, headless::LinkTarget::SamePage));
+  EXPECT_EQ(dlg->CurrentUrl(), kAccess);
+
+  // Should our own page ever fail too, nothing loops.
+  dlg->ReloadAccessPage();
+  ASSERT_TRUE(Page()->FailNavigation(-1));
+  ASSERT_FALSE(Page()->PendingUrl().empty());
+  ASSERT_TRUE(Page()->FailNavigation(-1));
+  EXPECT_TRUE(Page()->PendingUrl().empty());
 }
 
 TEST_F(AccessDialog, CancelTearsEverythingDown) {
@@ -249,21 +301,16 @@ TEST_F(AccessDialog, CancelTearsEverythingDown) {
   Page()->FinishNavigation();
   Page()->CallExternal(L"WD_JAPI", {L"getApiVersion"});
   HWND control = Page()->Host();
-  launcher->SendMessage(WM_CLOSE);  // the launcher's closing cancels the dialog
+  dlg->OnCancel();
   EXPECT_FALSE(IsWindow(dlgHwnd));
   EXPECT_FALSE(IsWindow(control));
   EXPECT_EQ(headless::Browser(dlgHwnd), nullptr);
 }
 
-TEST_F(AccessDialog, WithoutABrowserTheDialogRemovesItselfAndTheLauncherCarriesOn) {
+TEST_F(AccessDialog, WithoutABrowserTheDialogRemovesItself) {
   SetBrowserBackend(nullptr);
   EXPECT_FALSE(CreateDialog());
-  ASSERT_NE(launcher, nullptr);
-  EXPECT_TRUE(IsWindow(launcher->m_hWnd));
-  EXPECT_EQ(launcher->m_pAccessDlg, nullptr);
-  launcher->ShowWindow(SW_HIDE);
-  launcher->ShowWindow(SW_SHOW);
-  desk->Pump();
+  EXPECT_TRUE(host.asked.empty());
 }
 
 }  // namespace

@@ -3,14 +3,16 @@
 
 #include "shell/boss_key.h"
 #include "shell/launcher_buttons.h"
+#include "shell/launcher_position.h"
 #include "shell/start_mode.h"
 
 using namespace platform;
 
 TEST(StartMode, OnlyTheTrimmedExactSwitchHides) {
-  struct Case { const wchar_t* cmd; int mode; } cases[] = {
-      {L"-hh", 1}, {L"  -hh\t ", 1}, {L"\n-hh", 1},
-      {L"", 0}, {L"-HH", 0}, {L"/hh", 0}, {L"-hh x", 0}, {L"-h h", 0}, {L"--hh", 0},
+  constexpr StartMode H = StartMode::Hidden, N = StartMode::Normal;
+  struct Case { const wchar_t* cmd; StartMode mode; } cases[] = {
+      {L"-hh", H}, {L"  -hh\t ", H}, {L"\n-hh", H},
+      {L"", N}, {L"-HH", N}, {L"/hh", N}, {L"-hh x", N}, {L"-h h", N}, {L"--hh", N},
   };
   for (const auto& c : cases) EXPECT_EQ(StartModeFromCommandLine(c.cmd), c.mode) << "cmd: '" << std::wstring(c.cmd).size();
 }
@@ -87,4 +89,20 @@ TEST(LauncherButtons, ReleasesActOnlyFromHoverExceptClose) {
   EXPECT_EQ(LauncherRelease(b, {900, 130}).action, LauncherAction::None);  // back to normal
   EXPECT_TRUE(LauncherPressDrags(b, {500, 300}));
   EXPECT_FALSE(LauncherPressDrags(b, {760, 130}));
+}
+
+TEST(LauncherPosition, CentredOnTheWorkAreaAndNeverAboveOrLeftOfIt) {
+  struct Case { RECT work; SIZE size; POINT at; } cases[] = {
+      {{0, 0, 1920, 1080}, {1060, 662}, {430, 209}},
+      {{0, 0, 1921, 1081}, {1060, 662}, {430, 209}},   // halves truncate
+      {{1920, 24, 3840, 1080}, {1060, 662}, {2350, 221}},
+      {{-1280, -1024, 0, 0}, {1060, 662}, {-1170, -843}},
+      {{0, 0, 1000, 600}, {1060, 662}, {0, 0}},        // too small: top-left stays reachable
+      {{100, 50, 1000, 600}, {1060, 662}, {100, 50}},
+  };
+  for (const auto& c : cases) {
+    POINT p = CenteredOnWorkArea(c.work, c.size);
+    EXPECT_EQ(p.x, c.at.x) << c.work.left << "," << c.work.top;
+    EXPECT_EQ(p.y, c.at.y) << c.work.left << "," << c.work.top;
+  }
 }

@@ -18,16 +18,31 @@ TEST(AccessPage, MarkersAndNewWindowTargets) {
     bool inPlace;
     NewWindowAction newWindow;
   } cases[] = {
-      {L"http://g/?client = 1", true, NewWindowAction::DefaultBrowser},
+      {L"http://g/?client = 1", true, NewWindowAction::DesktopHandler},
       {L"http://g/?client=1", false, NewWindowAction::StoreGameUrl},
       {L"javascript:void(0);client=1", false, NewWindowAction::StoreGameUrl},
-      {L"http://g/?Client=1", false, NewWindowAction::DefaultBrowser},
-      {L"http://g/?client =1", false, NewWindowAction::DefaultBrowser},
-      {L"https://pay/", false, NewWindowAction::DefaultBrowser},
-      {L"HtTp://x", false, NewWindowAction::DefaultBrowser},
+      {L"http://g/?Client=1", false, NewWindowAction::DesktopHandler},
+      {L"http://g/?client =1", false, NewWindowAction::DesktopHandler},
+      {L"https://pay/", false, NewWindowAction::DesktopHandler},
+      {L"HtTp://x", false, NewWindowAction::DesktopHandler},
       {L"javascript:void(0);", false, NewWindowAction::Ignore},
       {L"file:///etc/passwd", false, NewWindowAction::Ignore},
-      {L"http:/", false, NewWindowAction::Ignore},
+      {L"http:/", false, NewWindowAction::DesktopHandler},
+      // Every scheme the desktop may have a handler for; never files, script, inline documents.
+      {L"mailto:kefu@example.com", false, NewWindowAction::DesktopHandler},
+      {L"tel:+861234", false, NewWindowAction::DesktopHandler},
+      {L"ftp://files.example/", false, NewWindowAction::DesktopHandler},
+      {L"x-scheme.v2+a:thing", false, NewWindowAction::DesktopHandler},
+      {L"JavaScript:alert(1)", false, NewWindowAction::Ignore},
+      {L"FILE:///home", false, NewWindowAction::Ignore},
+      {L"data:text/html,<b>x</b>", false, NewWindowAction::Ignore},
+      // Text without a scheme is never handed on: nothing is ever started as a program.
+      {L"/usr/bin/xterm", false, NewWindowAction::Ignore},
+      {L"calc.exe", false, NewWindowAction::Ignore},
+      {L"C:\\Windows\\calc.exe", false, NewWindowAction::Ignore},
+      {L" http://x", false, NewWindowAction::Ignore},
+      {L"1http://x", false, NewWindowAction::Ignore},
+      {L"ht tp://x", false, NewWindowAction::Ignore},
       {L"", false, NewWindowAction::Ignore},
       {L"client = 1", true, NewWindowAction::Ignore},
   };

@@ -71,13 +71,17 @@ TEST(PageSide, AnswersInThePageOnlyWhatTheBridgeWouldReturn) {
   };
   for (const auto& args : cases) {
     std::string label;
-    for (const auto& a : args) label += (a ? *a : std::string("<non-string>")) + ",";
+    for (const auto& a : args) label += (a ? *a : std::string("<number>")) + ",";
     // The bridge's own answer to the same call.
     std::vector<VARIANT> lastFirst;
     for (auto it = args.rbegin(); it != args.rend(); ++it) {
       VARIANT v;
-      if (*it) v = BstrVariant(Utf8ToWide(**it));
-      else v.vt = VT_NULL;
+      if (*it) {
+        v = BstrVariant(Utf8ToWide(**it));
+      } else {  // a value that is no text: a number
+        v.vt = VT_I4;
+        v.lVal = 7;
+      }
       lastFirst.push_back(v);
     }
     DISPPARAMS params{lastFirst.empty() ? nullptr : lastFirst.data(), nullptr, static_cast<UINT>(lastFirst.size()), 0};

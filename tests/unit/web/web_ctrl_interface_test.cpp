@@ -2,10 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 #include "com_fakes.h"
-#include "game/web_ctrl_config.h"
-#include "game/web_ctrl_interface.h"
+#include "browser/web_ctrl_config.h"
+#include "browser/web_ctrl_interface.h"
 
 using namespace platform;
 
@@ -45,9 +46,9 @@ TEST_P(WindowConfig, SiteAnswersAsTheWindowNeeds) {
   const ConfigCase& c = GetParam();
   int deletions = 0;
   auto* external = new fakes::External(&deletions);
-  CWebCtrlInterFace* site = CreateWebCtrlSite(c.config, external);
+  CWebCtrlInterFace* site = CreateWebCtrlSite(c.config, std::unique_ptr<IDispatch>(external));
   EXPECT_EQ(c.config.controlId, c.controlId);
-  EXPECT_EQ(site->m_cRef, 1);
+  EXPECT_EQ(site->RefCount(), 1);
 
   DOCHOSTUIINFO info;
   info.pchHostCss = Garbage<OLECHAR>();
@@ -89,11 +90,11 @@ TEST_F(SiteFixture, QueryInterfaceReachesBothPartsOnOneCount) {
   IOleClientSite* primary = static_cast<IOleClientSite*>(site);
   IDocHostUIHandler* secondary = nullptr;
   ASSERT_EQ(primary->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&secondary)), S_OK);
-  EXPECT_EQ(site->m_cRef, 2);
+  EXPECT_EQ(site->RefCount(), 2);
   IOleClientSite* back = nullptr;
   ASSERT_EQ(secondary->QueryInterface(IID_IOleClientSite, reinterpret_cast<void**>(&back)), S_OK);
   EXPECT_EQ(back, primary);
-  EXPECT_EQ(site->m_cRef, 3);
+  EXPECT_EQ(site->RefCount(), 3);
 
   IUnknown* u1 = nullptr;
   IUnknown* u2 = nullptr;
@@ -103,7 +104,7 @@ TEST_F(SiteFixture, QueryInterfaceReachesBothPartsOnOneCount) {
   EXPECT_EQ(secondary->AddRef(), 6u);
   EXPECT_EQ(secondary->Release(), 5u);
   for (IUnknown* p : {static_cast<IUnknown*>(secondary), static_cast<IUnknown*>(back), u1, u2}) p->Release();
-  EXPECT_EQ(site->m_cRef, 1);
+  EXPECT_EQ(site->RefCount(), 1);
 }
 
 TEST_F(SiteFixture, QueryInterfaceRefusals) {
@@ -111,7 +112,7 @@ TEST_F(SiteFixture, QueryInterfaceRefusals) {
   EXPECT_EQ(site->QueryInterface(IID_IDispatch, &out), E_NOINTERFACE);
   EXPECT_EQ(out, nullptr);
   EXPECT_EQ(site->QueryInterface(IID_IUnknown, nullptr), E_INVALIDARG);
-  EXPECT_EQ(site->m_cRef, 1);
+  EXPECT_EQ(site->RefCount(), 1);
 }
 
 // ---- Tables D and E: fallbacks without a default site, forwarding with one ----
@@ -177,7 +178,7 @@ TEST_F(SiteFixture, DefaultSiteWithoutUiHandlerForwardsOnlyTheSiteOperations) {
   const HRESULT answer = static_cast<HRESULT>(0x80041234u);
   fakes::DefaultSite def(false, answer);
   site->SetDefaultClientSite(&def);
-  EXPECT_EQ(site->m_pDefaultUIHandler, nullptr);
+  EXPECT_EQ(site->DefaultUIHandler(), nullptr);
   for (const auto& op : kOperations) {
     void* out = nullptr;
     bool sitePart = std::string(op.name) == "SaveObject" || std::string(op.name) == "GetMoniker" ||
@@ -227,8 +228,8 @@ TEST_F(SiteFixture, DefaultSiteAndHandlerAreHeldOnceAndReleasedOnDetachAndDestru
   EXPECT_EQ(def.refs, 2) << "one on the site, one on its handler";
   site->SetDefaultClientSite(nullptr);
   EXPECT_EQ(def.refs, 0);
-  EXPECT_EQ(site->m_pDefaultSite, nullptr);
-  EXPECT_EQ(site->m_pDefaultUIHandler, nullptr);
+  EXPECT_EQ(site->DefaultSite(), nullptr);
+  EXPECT_EQ(site->DefaultUIHandler(), nullptr);
 
   site->SetDefaultClientSite(&def);
   site->SetDefaultClientSite(&def);  // replacing does not leak the previous references
@@ -242,7 +243,7 @@ TEST_F(SiteFixture, DefaultSiteAndHandlerAreHeldOnceAndReleasedOnDetachAndDestru
 
 TEST_F(SiteFixture, EachGetExternalTakesAReferenceAndOnlyTheSiteDeletesIt) {
   auto* external = new fakes::External(&deletions);
-  site->m_pExternal = external;
+  site->SetExternal(std::unique_ptr<IDispatch>(external));
   IDispatch* a = nullptr;
   IDispatch* b = nullptr;
   ASSERT_EQ(site->GetExternal(&a), S_OK);
@@ -268,7 +269,7 @@ TEST_F(SiteFixture, GetExternalPrefersTheOwnObjectOverTheDefaultHandler) {
   fakes::DefaultSite def(true, E_FAIL);
   site->SetDefaultClientSite(&def);
   auto* external = new fakes::External(&deletions);
-  site->m_pExternal = external;
+  site->SetExternal(std::unique_ptr<IDispatch>(external));
   IDispatch* out = nullptr;
   EXPECT_EQ(site->GetExternal(&out), S_OK);
   EXPECT_TRUE(def.calls.empty());
@@ -294,7 +295,7 @@ struct InstallFixture : SiteFixture {
 TEST_F(InstallFixture, TheSiteReplacesTheControlsSiteAndForwardsToIt) {
   InstallWebCtrlSite(static_cast<IWebBrowser2*>(&control), site);
   EXPECT_EQ(control.site, static_cast<IOleClientSite*>(site));
-  EXPECT_EQ(site->m_cRef, 2) << "the window's reference and the control's own";
+  EXPECT_EQ(site->RefCount(), 2) << "the window's reference and the control's own";
   EXPECT_EQ(previous.refs, 2) << "the site object holds the previous site and its handler, nothing more";
   EXPECT_EQ(control.refs, 0) << "every interface taken from the control is released";
   EXPECT_EQ(site->SaveObject(), static_cast<HRESULT>(0x80041234u));
@@ -305,7 +306,7 @@ TEST_F(InstallFixture, AFailedGetClientSiteStillInstallsWithoutDefault) {
   control.getClientSiteAnswer = E_FAIL;
   InstallWebCtrlSite(static_cast<IWebBrowser2*>(&control), site);
   EXPECT_EQ(control.site, static_cast<IOleClientSite*>(site));
-  EXPECT_EQ(site->m_pDefaultSite, nullptr);
+  EXPECT_EQ(site->DefaultSite(), nullptr);
   EXPECT_EQ(site->SaveObject(), E_FAIL);
   EXPECT_EQ(previous.refs, 0);
 }
@@ -319,7 +320,7 @@ TEST_F(InstallFixture, ControlsThatLackAnInterfaceKeepTheirOwnSite) {
     control.answersOleObject = c.oleObject;
     InstallWebCtrlSite(static_cast<IWebBrowser2*>(&control), site);
     EXPECT_EQ(control.setClientSiteCalls, 0);
-    EXPECT_EQ(site->m_cRef, 1);
+    EXPECT_EQ(site->RefCount(), 1);
     EXPECT_EQ(control.refs, 0);
   }
 }
@@ -333,7 +334,7 @@ TEST_F(InstallFixture, NoSiteObjectInstallsNothing) {
 
 TEST_F(InstallFixture, TheSiteLivesUntilTheControlLetsGoToo) {
   auto* external = new fakes::External(&deletions);
-  site->m_pExternal = external;
+  site->SetExternal(std::unique_ptr<IDispatch>(external));
   InstallWebCtrlSite(static_cast<IWebBrowser2*>(&control), site);
   site->Release();  // the window gives up its reference
   site = nullptr;

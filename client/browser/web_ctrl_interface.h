@@ -4,16 +4,17 @@
 // only where allowed, and the window's script bridge as the page's external object. Operations a
 // site has no own answer for go to the control's previous site (the default site) and its UI
 // handler, with fixed answers when those are absent.
+#include <memory>
+
 #include "platform/com.h"
 
-class CWebCtrlInterFace : public platform::IOleClientSite, public platform::IDocHostUIHandler {
+class CWebCtrlInterFace
+    : public platform::ComObject<CWebCtrlInterFace, platform::ComLifetime::DeleteOnLastRelease,
+                                 platform::IOleClientSite, platform::IDocHostUIHandler> {
  public:
   CWebCtrlInterFace();
 
-  // IUnknown / IOleClientSite
-  platform::HRESULT QueryInterface(platform::REFIID riid, void** out) override;
-  platform::ULONG AddRef() override;
-  platform::ULONG Release() override;
+  // IOleClientSite
   platform::HRESULT SaveObject() override;
   platform::HRESULT GetMoniker(platform::DWORD assign, platform::DWORD whichMoniker, platform::IMoniker** out) override;
   platform::HRESULT GetContainer(platform::IOleContainer** out) override;
@@ -44,17 +45,29 @@ class CWebCtrlInterFace : public platform::IOleClientSite, public platform::IDoc
   platform::HRESULT TranslateUrl(platform::DWORD translate, platform::LPOLESTR url, platform::LPOLESTR* out) override;
   platform::HRESULT FilterDataObject(platform::IDataObject* in, platform::IDataObject** out) override;
 
+  // IID_IOleClientSite: the primary part; IID_IDocHostUIHandler: the secondary part.
+  void* FindInterface(platform::REFIID riid);
+
   // Takes `site` (may be null) as the default site to forward to: holds a reference on it and on
   // its UI handler, if it has one; null releases both.
   void SetDefaultClientSite(platform::IOleClientSite* site);
+  platform::IOleClientSite* DefaultSite() const { return m_pDefaultSite.Get(); }
+  platform::IDocHostUIHandler* DefaultUIHandler() const { return m_pDefaultUIHandler.Get(); }
 
-  // The page's external object (owned: deleted when the site object goes), or null.
-  platform::IDispatch* m_pExternal = nullptr;
-  platform::LONG m_cRef = 0;
-  platform::IOleClientSite* m_pDefaultSite = nullptr;
-  platform::IDocHostUIHandler* m_pDefaultUIHandler = nullptr;
+  // The page's external object: owned outright (its own count never frees it) and deleted when
+  // the site object goes. Null for a window whose pages get none.
+  void SetExternal(std::unique_ptr<platform::IDispatch> external) { m_pExternal = std::move(external); }
+  platform::IDispatch* External() const { return m_pExternal.get(); }
+
   // Non-zero: the document shows no scroll bars.
   int m_bNoScroll = 1;
+
+ private:
+  // Declared so that destruction releases the default site, then its UI handler, then deletes the
+  // external object.
+  std::unique_ptr<platform::IDispatch> m_pExternal;
+  platform::ComPtr<platform::IDocHostUIHandler> m_pDefaultUIHandler;
+  platform::ComPtr<platform::IOleClientSite> m_pDefaultSite;
 };
 
 // Puts `site` in place of the control's client site, keeping the control's previous site for

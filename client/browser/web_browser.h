@@ -20,5 +20,5 @@ class CWebBrowser : public platform::CWnd {
   void OnDestroy() override;
 };
 
-// The control's automation interface, with a reference for the caller; null when unavailable.
-platform::IWebBrowser2* QueryWebBrowser(platform::IUnknown* control);
+// The control's automation interface; empty when unavailable.
+platform::ComPtr<platform::IWebBrowser2> QueryWebBrowser(platform::IUnknown* control);

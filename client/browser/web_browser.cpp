@@ -14,8 +14,4 @@ void CWebBrowser::OnDestroy() {
   CWnd::OnDestroy();
 }
 
-IWebBrowser2* QueryWebBrowser(IUnknown* control) {
-  IWebBrowser2* browser = nullptr;
-  if (!control || FAILED(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser)))) return nullptr;
-  return browser;
-}
+ComPtr<IWebBrowser2> QueryWebBrowser(IUnknown* control) { return QueryAs<IWebBrowser2>(control, IID_IWebBrowser2); }

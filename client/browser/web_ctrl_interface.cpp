@@ -17,62 +17,21 @@ void ClearOut(T** out) {
 
 CWebCtrlInterFace::CWebCtrlInterFace() = default;
 
-// Destruction: the default site and UI handler are released, the external object is deleted (its
-// own count never frees it).
-CWebCtrlInterFace::~CWebCtrlInterFace() {
-  SetDefaultClientSite(nullptr);
-  if (m_pExternal) {
-    IDispatch* external = m_pExternal;
-    m_pExternal = nullptr;
-    delete external;
-  }
-}
+// Destruction: the default site and UI handler are released (by their holders); the external
+// object is deleted with its holder.
+CWebCtrlInterFace::~CWebCtrlInterFace() = default;
 
 void CWebCtrlInterFace::SetDefaultClientSite(IOleClientSite* site) {
-  if (site) {
-    site->AddRef();
-    IOleClientSite* oldSite = m_pDefaultSite;
-    IDocHostUIHandler* oldHandler = m_pDefaultUIHandler;
-    m_pDefaultSite = site;
-    m_pDefaultUIHandler = nullptr;
-    IDocHostUIHandler* handler = nullptr;
-    if (SUCCEEDED(site->QueryInterface(IID_IDocHostUIHandler, reinterpret_cast<void**>(&handler))))
-      m_pDefaultUIHandler = handler;
-    if (oldHandler) oldHandler->Release();
-    if (oldSite) oldSite->Release();
-    return;
-  }
-  if (IOleClientSite* s = m_pDefaultSite) {
-    m_pDefaultSite = nullptr;
-    s->Release();
-  }
-  if (IDocHostUIHandler* h = m_pDefaultUIHandler) {
-    m_pDefaultUIHandler = nullptr;
-    h->Release();
-  }
+  ComPtr<IOleClientSite> keep(site);  // the old values are released only after the new are held
+  ComPtr<IDocHostUIHandler> handler = QueryAs<IDocHostUIHandler>(site, IID_IDocHostUIHandler);
+  m_pDefaultSite = keep;
+  m_pDefaultUIHandler = handler;
 }
 
-// ---- IUnknown ----
-
-HRESULT CWebCtrlInterFace::QueryInterface(REFIID riid, void** out) {
-  if (IsBadWritePtr(out, 4)) return E_INVALIDARG;
-  *out = nullptr;
-  if (riid == IID_IUnknown || riid == IID_IOleClientSite)
-    *out = static_cast<IOleClientSite*>(this);
-  else if (riid == IID_IDocHostUIHandler)
-    *out = static_cast<IDocHostUIHandler*>(this);
-  else
-    return E_NOINTERFACE;
-  AddRef();
-  return S_OK;
-}
-
-ULONG CWebCtrlInterFace::AddRef() { return static_cast<ULONG>(InterlockedIncrement(&m_cRef)); }
-
-ULONG CWebCtrlInterFace::Release() {
-  LONG n = InterlockedDecrement(&m_cRef);
-  if (n == 0) delete this;
-  return static_cast<ULONG>(n);
+void* CWebCtrlInterFace::FindInterface(REFIID riid) {
+  if (riid == IID_IOleClientSite) return static_cast<IOleClientSite*>(this);
+  if (riid == IID_IDocHostUIHandler) return static_cast<IDocHostUIHandler*>(this);
+  return nullptr;
 }
 
 // ---- IOleClientSite ----
@@ -162,7 +121,7 @@ HRESULT CWebCtrlInterFace::GetDropTarget(IDropTarget* dropTarget, IDropTarget** 
 HRESULT CWebCtrlInterFace::GetExternal(IDispatch** out) {
   if (m_pExternal) {
     if (IsBadWritePtr(out, 4)) return E_POINTER;
-    *out = m_pExternal;
+    *out = m_pExternal.get();
     m_pExternal->AddRef();
     return S_OK;
   }
@@ -186,31 +145,18 @@ HRESULT CWebCtrlInterFace::FilterDataObject(IDataObject* in, IDataObject** out) 
 // ---- Installation ----
 
 void InstallWebCtrlSite(IUnknown* control, CWebCtrlInterFace* site) {
-  if (!control) return;
-  IWebBrowser2* browser = nullptr;
-  if (FAILED(control->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser))) || !browser) return;
-  if (site) {
-    IOleObject* object = nullptr;
-    if (SUCCEEDED(browser->QueryInterface(IID_IOleObject, reinterpret_cast<void**>(&object))) && object) {
-      IOleClientSite* previous = nullptr;
-      if (object->GetClientSite(&previous) == S_OK) {
-        site->SetDefaultClientSite(previous);
-        if (previous) previous->Release();
-      }
-      object->SetClientSite(static_cast<IOleClientSite*>(site));
-      object->Release();
-    }
-  }
-  browser->Release();
+  ComPtr<IWebBrowser2> browser = QueryAs<IWebBrowser2>(control, IID_IWebBrowser2);
+  if (!browser || !site) return;
+  ComPtr<IOleObject> object = QueryAs<IOleObject>(browser.Get(), IID_IOleObject);
+  if (!object) return;
+  ComPtr<IOleClientSite> previous;
+  if (object->GetClientSite(previous.Put()) == S_OK) site->SetDefaultClientSite(previous.Get());
+  object->SetClientSite(static_cast<IOleClientSite*>(site));
 }
 
-CWebCtrlInterFace* CreateWebCtrlSite(const WebCtrlConfig& config, IDispatch* external) {
+CWebCtrlInterFace* CreateWebCtrlSite(const WebCtrlConfig& config, std::unique_ptr<IDispatch> external) {
   auto* site = new CWebCtrlInterFace;
-  if (config.hasExternal) {
-    site->m_pExternal = external;
-  } else {
-    delete external;
-  }
+  if (config.hasExternal) site->SetExternal(std::move(external));
   site->m_bNoScroll = config.noScroll;
   site->AddRef();
   return site;

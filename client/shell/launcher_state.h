@@ -1,0 +1,34 @@
+#pragma once
+// The launcher's state: one plain record owned by the launcher. Other windows reach only its
+// shared part, through LauncherHost.
+#include <string>
+
+#include "launcher_host/launcher_host.h"
+#include "platform/types.h"
+
+class CWebDlg;
+class CSlignGame;
+
+constexpr platform::UINT_PTR kReportTimerId = 1002;
+
+struct LauncherState {
+  SharedLauncherState shared;
+
+  // The launcher's own.
+  std::wstring programFolder;
+  std::wstring settingsPath;
+  // 1 in a normal start; 0 after a hidden start until the launcher is first shown.
+  int accessDlgCreated = 1;
+  // 1 until the access page's first HTML document has loaded.
+  int accessPagePending = 1;
+  int reportTimerId = static_cast<int>(kReportTimerId);
+  // The access-page rectangle in window coordinates.
+  platform::RECT accessPage{255, 211, 805, 565};
+  // Owned windows: the access dialog (and its window, to tell whether it still exists: it may
+  // have destroyed itself) and the game window.
+  CWebDlg* accessDlg = nullptr;
+  platform::HWND accessDlgWnd = nullptr;
+  CSlignGame* game = nullptr;
+  // Set by 1125 while the game window cannot be opened yet; the request is kept here.
+  bool gameRequested = false;
+};

@@ -1,0 +1,59 @@
+// The launcher as the hub: the private messages from the access dialog and the game window, and
+// what the other windows ask of it.
+#include "main_wnd.h"
+#include "platform/app.h"
+
+using namespace platform;
+
+LRESULT CMainWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TRAY_CALLBACK:
+      return OnTrayCallback(lParam);
+    case WM_OPEN_GAME:
+      OnOpenGame();
+      break;
+    case WM_LEAVE_GAME:
+      OnLeaveGame();
+      break;
+    case WM_START_IM:
+      OnStartIm();
+      break;
+    default:
+      return CWnd::WindowProc(msg, wParam, lParam);
+  }
+  // The framework's dispatch follows (and finds no handler), unless the window went meanwhile.
+  if (!IsWindow(m_hWnd)) return 0;
+  return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+// ---- LauncherHost ----
+
+void CMainWnd::OpenGame() { SendMessage(WM_OPEN_GAME); }
+
+void CMainWnd::LeaveGame() { PostMessage(WM_LEAVE_GAME); }
+
+void CMainWnd::StartChat() { PostMessage(WM_START_IM); }
+
+void CMainWnd::ConfirmExit() {
+  if (MessageBox(nullptr, L"确定要退出吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK && IsWindow(m_hWnd)) {
+    SendMessage(WM_CLOSE);
+  }
+}
+
+// ---- Messages ----
+
+void CMainWnd::OnOpenGame() {
+  if (!GameWindow()) OpenGameWindow();
+  ShowWindow(SW_HIDE);
+}
+
+void CMainWnd::OnLeaveGame() {
+  CloseGameWindow();
+  ReloadAccessPage();
+  ShowWindow(SW_SHOW);
+  SetForegroundWindow();
+}
+
+void CMainWnd::OnStartIm() {
+  if (!m_state.shared.imRequest.empty() && GameWindow()) StartGameCustomerService(std::wstring(m_state.shared.imRequest));
+}
