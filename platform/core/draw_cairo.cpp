@@ -75,6 +75,14 @@ void BeforeDrawing(cairo_surface_t* s, bool fullCover) {
   b->untouched = false;
 }
 
+bool SameLayout(cairo_surface_t* a, cairo_surface_t* b) {
+  return cairo_image_surface_get_format(a) == cairo_image_surface_get_format(b) &&
+         cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
+         cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b) &&
+         cairo_image_surface_get_stride(a) == cairo_image_surface_get_stride(b) && cairo_image_surface_get_data(a) &&
+         cairo_image_surface_get_data(b);
+}
+
 bool Untouched(cairo_surface_t* s) {
   Backing* b = BackingOf(s);
   return b && b->untouched;
@@ -272,6 +280,16 @@ void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int src
   const bool fullCover = copy && dest.left <= 0 && dest.top <= 0 && dest.right >= cairo_image_surface_get_width(target) &&
                          dest.bottom >= cairo_image_surface_get_height(target);
   BeforeDrawing(target, fullCover);
+  if (fullCover && oneToOne && SameLayout(source, target) && dest.left == 0 && dest.top == 0 && srcX == 0 &&
+      srcY == 0) {
+    // The image becomes the whole picture: a block copy.
+    cairo_surface_flush(source);
+    cairo_surface_flush(target);
+    std::memcpy(cairo_image_surface_get_data(target), cairo_image_surface_get_data(source),
+                static_cast<std::size_t>(cairo_image_surface_get_stride(target)) * cairo_image_surface_get_height(target));
+    cairo_surface_mark_dirty(target);
+    return;
+  }
   cairo_save(cr);
   if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
   if (oneToOne) {
