@@ -2,7 +2,7 @@
 """Start-up time and memory of the client against a minimal GTK + WebKitGTK program loading the
 same page, measured in the same run, alternating the two programs (and which of them goes first).
 
-  startup_compare.py CLIENT MINIMAL URL [ROUNDS]
+  startup_compare.py CLIENT MINIMAL URL [ROUNDS [OTHER_CLIENT]]
 
 Needs DISPLAY (an X server) and the page's site running. For each start it reads the programs'
 milestones ("<name> <CLOCK_MONOTONIC ns>" lines on standard error; "mapped" and "loaded" are the
@@ -11,7 +11,9 @@ the proportional set size (PSS) of the whole process tree: the program and the W
 network processes it started.
 
 Prints, for each measure, the median and the range (min-max) of each program, the ratio of the
-medians and the range of the per-round ratios (client / minimal of the same round)."""
+medians and the range of the per-round ratios (client / minimal of the same round). With
+OTHER_CLIENT (another build of the client, e.g. the one before a change) it is started in the same
+rounds and reported the same way as "other"."""
 import os
 import shutil
 import statistics
@@ -86,48 +88,56 @@ def spread(vals):
 def main():
     client, minimal, url = sys.argv[1:4]
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
+    other = sys.argv[5] if len(sys.argv) > 5 else None
     env = dict(os.environ, DKMR_STARTUP_TRACE="1")
-    work = tempfile.mkdtemp()
-    shutil.copy(client, os.path.join(work, "Zorvikdkmr"))
-    runs = {"client": [], "minimal": []}
+    programs = [("client", client)] + ([("other", other)] if other else [])
+    folders = {}
+    for name, path in programs:
+        folders[name] = tempfile.mkdtemp()
+        shutil.copy(path, os.path.join(folders[name], "Zorvikdkmr"))
+    names = [n for n, _ in programs] + ["minimal"]
+    runs = {n: [] for n in names}
     with open("/proc/loadavg") as f:
         load_before = f.read().split()[:3]
     for r in range(rounds):
-        with open(os.path.join(work, "static.ini"), "w") as f:
-            f.write("[dkmr]\nstart=1\nhotkey=-1\nuid=abc\nfilename=123\n")
-        order = [("client", [os.path.join(work, "Zorvikdkmr")]), ("minimal", [minimal, url])]
-        if r % 2:
-            order.reverse()
-        for name, argv in order:
-            runs[name].append(one_start(argv, work, env))
+        order = names[r % len(names):] + names[:r % len(names)]
+        for name in order:
+            if name == "minimal":
+                runs[name].append(one_start([minimal, url], folders["client"], env))
+                continue
+            with open(os.path.join(folders[name], "static.ini"), "w") as f:
+                f.write("[dkmr]\nstart=1\nhotkey=-1\nuid=abc\nfilename=123\n")
+            runs[name].append(one_start([os.path.join(folders[name], "Zorvikdkmr")], folders[name], env))
     with open("/proc/loadavg") as f:
         load_after = f.read().split()[:3]
-    shutil.rmtree(work, ignore_errors=True)
+    for folder in folders.values():
+        shutil.rmtree(folder, ignore_errors=True)
 
     print(f"{rounds} rounds, load average before {' '.join(load_before)}, after {' '.join(load_after)}")
-    print(f"{'':24}{'client median':>14}{'range':>15}{'minimal median':>16}{'range':>15}{'ratio':>7}{'per-round ratios':>20}")
+    print(f"{'':30}{'median':>9}{'range':>15}{'minimal':>9}{'range':>15}{'ratio':>7}{'per-round ratios':>22}")
     for key, label in MEASURES:
-        c = [r[key] for r in runs["client"] if r.get(key) is not None]
         m = [r[key] for r in runs["minimal"] if r.get(key) is not None]
-        pairs = sorted(a[key] / b[key] for a, b in zip(runs["client"], runs["minimal"])
-                       if a.get(key) is not None and b.get(key))
-        if not c or not m:
-            print(f"{label:24} missing")
-            continue
-        cm, mm = statistics.median(c), statistics.median(m)
-        print(f"{label:24}{cm:14.1f}{spread(c):>15}{mm:16.1f}{spread(m):>15}{cm / mm:7.2f}"
-              f"{pairs[0]:11.2f}-{pairs[-1]:.2f} med {statistics.median(pairs):.2f}")
-    # Where the memory is (median per process role) and the client's other milestones.
-    for name in ("client", "minimal"):
+        for name, _ in programs:
+            c = [r[key] for r in runs[name] if r.get(key) is not None]
+            pairs = sorted(a[key] / b[key] for a, b in zip(runs[name], runs["minimal"])
+                           if a.get(key) is not None and b.get(key))
+            if not c or not m:
+                print(f"{name + ' ' + label:30} missing")
+                continue
+            cm, mm = statistics.median(c), statistics.median(m)
+            print(f"{name + ' ' + label:30}{cm:9.1f}{spread(c):>15}{mm:9.1f}{spread(m):>15}{cm / mm:7.2f}"
+                  f"{pairs[0]:11.2f}-{pairs[-1]:.2f} med {statistics.median(pairs):.2f}")
+    # Where the memory is (median per process role) and the clients' other milestones.
+    for name in names:
         roles = sorted({k for r in runs[name] for k in r["pss_parts"]})
         parts = ", ".join(f"{k} {statistics.median([r['pss_parts'].get(k, 0) for r in runs[name]]) / 1024:.1f}"
                           for k in roles)
         print(f"{name} PSS by process (MiB, medians): {parts}")
-    extra = sorted({k for r in runs["client"] for k in r if k not in ("mapped", "loaded", "pss", "pss_parts")},
-                   key=lambda k: statistics.median([r[k] for r in runs["client"] if k in r]))
-    if extra:
-        print("client milestones (ms, medians): " +
-              ", ".join(f"{k} {statistics.median([r[k] for r in runs['client'] if k in r]):.1f}" for k in extra))
+    for name, _ in programs:
+        extra = sorted({k for r in runs[name] for k in r if k not in ("pss", "pss_parts")},
+                       key=lambda k: statistics.median([r[k] for r in runs[name] if k in r]))
+        print(f"{name} milestones (ms, medians): " +
+              ", ".join(f"{k} {statistics.median([r[k] for r in runs[name] if k in r]):.1f}" for k in extra))
     failed = [r for rs in runs.values() for r in rs if r.get("mapped") is None or r.get("loaded") is None]
     return 1 if failed else 0
 
