@@ -161,7 +161,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
     g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
     g_signal_connect(win, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
                        TraceStartup("mapped");
-                       NoteWindowMapped();
+                       NoteWindowShown();
                        return FALSE;
                      }), nullptr);
     g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowStateEvent), info.hwnd);
@@ -211,6 +211,10 @@ void GtkBackend::ShowWindow(HWND hwnd, int cmd) {
     return;
   }
   GtkWindow* win = GTK_WINDOW(w->frame);
+  if (cmd != SW_HIDE) {
+    TraceStartup("shown");
+    NoteWindowShown();
+  }
   switch (cmd) {
     case SW_HIDE:
       w->shown = false;
