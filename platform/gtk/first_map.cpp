@@ -9,7 +9,7 @@ namespace {
 
 constexpr guint kGraceMs = 150;
 
-bool g_shown = false;
+bool g_mapped = false;
 unsigned g_nextTicket = 1;
 std::map<unsigned, std::function<void()>> g_waiting;
 guint g_source = 0;
@@ -24,16 +24,15 @@ gboolean RunWaiting(gpointer) {
 
 void Schedule() {
   if (g_source) g_source_remove(g_source);
-  // After pending window-system events and redraws, before anything of lower priority.
-  g_source = g_shown ? g_idle_add_full(G_PRIORITY_DEFAULT_IDLE, RunWaiting, nullptr, nullptr)
-                     : g_timeout_add(kGraceMs, RunWaiting, nullptr);
+  g_source = g_mapped ? g_idle_add_full(G_PRIORITY_LOW, RunWaiting, nullptr, nullptr)
+                      : g_timeout_add(kGraceMs, RunWaiting, nullptr);
 }
 
 }  // namespace
 
-void NoteWindowShown() {
-  if (g_shown) return;
-  g_shown = true;
+void NoteWindowMapped() {
+  if (g_mapped) return;
+  g_mapped = true;
   if (!g_waiting.empty()) Schedule();
 }
 

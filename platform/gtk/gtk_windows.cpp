@@ -161,7 +161,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
     g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
     g_signal_connect(win, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
                        TraceStartup("mapped");
-                       NoteWindowShown();
+                       NoteWindowMapped();
                        return FALSE;
                      }), nullptr);
     g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowStateEvent), info.hwnd);
@@ -211,10 +211,7 @@ void GtkBackend::ShowWindow(HWND hwnd, int cmd) {
     return;
   }
   GtkWindow* win = GTK_WINDOW(w->frame);
-  if (cmd != SW_HIDE) {
-    TraceStartup("shown");
-    NoteWindowShown();
-  }
+  if (cmd != SW_HIDE) TraceStartup("shown");
   switch (cmd) {
     case SW_HIDE:
       w->shown = false;
