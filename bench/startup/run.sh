@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Start-up benchmark on a throw-away X desktop with the stand-in site:
-#   bench/startup/run.sh BUILD_DIR [ROUNDS]
+#   bench/startup/run.sh BUILD_DIR [ROUNDS [OTHER_CLIENT]]
+# OTHER_CLIENT: another build of the client started in the same rounds (before/after a change).
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "$1" && pwd)
@@ -12,4 +13,4 @@ site=$!
 trap 'kill $site 2>/dev/null; desktop_stop || true' EXIT
 for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
 python3 "$top/bench/startup/startup_compare.py" "$build/client/Zorvikdkmr" "$build/bench/startup/minimal_webkit" \
-  "http://127.0.0.1:18080/game/s/wdAccess/?name=dkmr&uid=abc&suid=123" "$rounds"
+  "http://127.0.0.1:18080/game/s/wdAccess/?name=dkmr&uid=abc&suid=123" "$rounds" ${3:+"$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"}

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -13,26 +14,106 @@
 
 namespace platform {
 
+// A surface's pixels start out transparent. Rather than zero-filling a new picture that is then
+// painted over in full (a layered window's redraw starts with its whole background), the buffer
+// is allocated without clearing and the clear is owed until something needs it: reading the
+// pixels, or drawing that does not cover the whole surface. While nothing has been drawn yet,
+// blending an image over the (transparent) surface is the same as copying it there, which needs no
+// read of the destination.
+namespace {
+
+struct Backing {
+  unsigned char* data = nullptr;
+  bool clearOwed = false;  // the buffer's bytes are undefined; the pixels are all transparent
+  bool untouched = true;   // nothing drawn since creation: every pixel is transparent
+};
+
+const cairo_user_data_key_t kBackingKey{};
+
+void FreeBacking(void* p) {
+  auto* b = static_cast<Backing*>(p);
+  std::free(b->data);
+  delete b;
+}
+
+Backing* BackingOf(cairo_surface_t* s) { return static_cast<Backing*>(cairo_surface_get_user_data(s, &kBackingKey)); }
+
+cairo_surface_t* NewSurface(int width, int height) {
+  const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
+  auto* data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
+  if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
+  auto* b = new Backing{data, true, true};
+  if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
+      cairo_surface_set_user_data(s, &kBackingKey, b, FreeBacking) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(s);
+    std::free(data);
+    delete b;
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  return s;
+}
+
+// Pays the owed clear: from here on the buffer holds the pixels.
+void SettleClear(cairo_surface_t* s) {
+  Backing* b = BackingOf(s);
+  if (!b || !b->clearOwed) return;
+  cairo_surface_flush(s);
+  std::memset(b->data, 0,
+              static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s));
+  cairo_surface_mark_dirty(s);
+  b->clearOwed = false;
+}
+
+// Drawing is about to change the surface. `fullCover`: it writes every pixel without reading the
+// destination, so an owed clear can be forgotten.
+void BeforeDrawing(cairo_surface_t* s, bool fullCover) {
+  Backing* b = BackingOf(s);
+  if (!b) return;
+  if (fullCover) b->clearOwed = false;
+  else SettleClear(s);
+  b->untouched = false;
+}
+
+bool SameLayout(cairo_surface_t* a, cairo_surface_t* b) {
+  return cairo_image_surface_get_format(a) == cairo_image_surface_get_format(b) &&
+         cairo_image_surface_get_width(a) == cairo_image_surface_get_width(b) &&
+         cairo_image_surface_get_height(a) == cairo_image_surface_get_height(b) &&
+         cairo_image_surface_get_stride(a) == cairo_image_surface_get_stride(b) && cairo_image_surface_get_data(a) &&
+         cairo_image_surface_get_data(b);
+}
+
+bool Untouched(cairo_surface_t* s) {
+  Backing* b = BackingOf(s);
+  return b && b->untouched;
+}
+
+}  // namespace
+
 struct Surface::Impl {
   cairo_surface_t* s = nullptr;
 };
 
 Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
-  impl_->s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(width, 1), std::max(height, 1));
+  impl_->s = NewSurface(std::max(width, 1), std::max(height, 1));
 }
 
 Surface::~Surface() { cairo_surface_destroy(impl_->s); }
 int Surface::Width() const { return cairo_image_surface_get_width(impl_->s); }
 int Surface::Height() const { return cairo_image_surface_get_height(impl_->s); }
 int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->s); }
+// The handle Graphics draws through; Graphics settles an owed clear before anything reads the
+// buffer. Everyone else reads the pixels through Data(), Pixel() or WritePng().
 void* Surface::Native() const { return impl_->s; }
 
 const std::uint8_t* Surface::Data() const {
+  SettleClear(impl_->s);
   cairo_surface_flush(impl_->s);
   return cairo_image_surface_get_data(impl_->s);
 }
 
 std::uint8_t* Surface::MutableData() {
+  BeforeDrawing(impl_->s, false);
   cairo_surface_flush(impl_->s);
   return cairo_image_surface_get_data(impl_->s);
 }
@@ -48,6 +129,7 @@ ARGB Surface::Pixel(int x, int y) const {
 }
 
 bool Surface::WritePng(const std::string& path) const {
+  SettleClear(impl_->s);
   return cairo_surface_write_to_png(impl_->s, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
@@ -171,32 +253,63 @@ Font::Font(const FontFamily& family, float pixelSize, FontStyle style)
 
 struct Graphics::Impl {
   Surface* target;
+  cairo_surface_t* surface;
   cairo_t* cr;
+  bool clipped = false;
 };
 
 Graphics::Graphics(Surface& target) : impl_(std::make_unique<Impl>()) {
   impl_->target = &target;
-  impl_->cr = cairo_create(static_cast<cairo_surface_t*>(target.Native()));
+  impl_->surface = static_cast<cairo_surface_t*>(target.Native());
+  impl_->cr = cairo_create(impl_->surface);
 }
 
 Graphics::~Graphics() {
   cairo_destroy(impl_->cr);
-  cairo_surface_flush(static_cast<cairo_surface_t*>(impl_->target->Native()));
+  cairo_surface_flush(impl_->surface);
 }
 
 void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int srcY, int srcW, int srcH) {
   if (srcW <= 0 || srcH <= 0 || dest.IsEmpty()) return;
   cairo_t* cr = impl_->cr;
+  cairo_surface_t* target = impl_->surface;
+  auto* source = static_cast<cairo_surface_t*>(image.Native());
+  const bool oneToOne = dest.Width() == srcW && dest.Height() == srcH;
+  // Over a surface nothing has been drawn on yet, blending equals copying.
+  const bool copy = Untouched(target) && !impl_->clipped;
+  const bool fullCover = copy && dest.left <= 0 && dest.top <= 0 && dest.right >= cairo_image_surface_get_width(target) &&
+                         dest.bottom >= cairo_image_surface_get_height(target);
+  BeforeDrawing(target, fullCover);
+  if (fullCover && oneToOne && SameLayout(source, target) && dest.left == 0 && dest.top == 0 && srcX == 0 &&
+      srcY == 0) {
+    // The image becomes the whole picture: a block copy.
+    cairo_surface_flush(source);
+    cairo_surface_flush(target);
+    std::memcpy(cairo_image_surface_get_data(target), cairo_image_surface_get_data(source),
+                static_cast<std::size_t>(cairo_image_surface_get_stride(target)) * cairo_image_surface_get_height(target));
+    cairo_surface_mark_dirty(target);
+    return;
+  }
   cairo_save(cr);
+  if (copy) cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  if (oneToOne) {
+    // A plain offset: the same pixels as the scaled path below with a scale of 1.
+    cairo_set_source_surface(cr, source, dest.left - srcX, dest.top - srcY);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
+    cairo_fill(cr);
+    cairo_restore(cr);
+    return;
+  }
   cairo_rectangle(cr, dest.left, dest.top, dest.Width(), dest.Height());
   cairo_clip(cr);
   cairo_translate(cr, dest.left, dest.top);
   double sx = static_cast<double>(dest.Width()) / srcW;
   double sy = static_cast<double>(dest.Height()) / srcH;
   cairo_scale(cr, sx, sy);
-  cairo_set_source_surface(cr, static_cast<cairo_surface_t*>(image.Native()), -srcX, -srcY);
-  cairo_pattern_set_filter(cairo_get_source(cr),
-                           (sx == 1.0 && sy == 1.0) ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR);
+  cairo_set_source_surface(cr, source, -srcX, -srcY);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
   cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
   cairo_rectangle(cr, 0, 0, srcW, srcH);
   cairo_fill(cr);
@@ -213,6 +326,8 @@ void Graphics::DrawImage(const Image& image, int x, int y, int w, int h) {
 }
 
 void Graphics::CopySurface(const Surface& source, int x, int y) {
+  SettleClear(static_cast<cairo_surface_t*>(source.Native()));
+  BeforeDrawing(impl_->surface, false);
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -243,6 +358,7 @@ PangoLayout* MakeLayout(cairo_t* cr, const std::wstring& text, const Font& font)
 }  // namespace
 
 void Graphics::FillRect(const RECT& r, ARGB color) {
+  BeforeDrawing(impl_->surface, false);
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   SetColor(cr, color);
@@ -252,6 +368,7 @@ void Graphics::FillRect(const RECT& r, ARGB color) {
 }
 
 void Graphics::Clear(ARGB color) {
+  BeforeDrawing(impl_->surface, !impl_->clipped);
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -261,6 +378,7 @@ void Graphics::Clear(ARGB color) {
 }
 
 void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color, float x, float y) {
+  BeforeDrawing(impl_->surface, false);
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   PangoLayout* layout = MakeLayout(cr, text, font);
@@ -272,6 +390,7 @@ void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color
 }
 
 void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color, const RectF& box) {
+  BeforeDrawing(impl_->surface, false);
   cairo_t* cr = impl_->cr;
   cairo_save(cr);
   cairo_rectangle(cr, box.x, box.y, box.width, box.height);
@@ -287,11 +406,15 @@ void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color
 }
 
 void Graphics::SetClip(const RECT& r) {
+  impl_->clipped = true;
   cairo_reset_clip(impl_->cr);
   cairo_rectangle(impl_->cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(impl_->cr);
 }
 
-void Graphics::ResetClip() { cairo_reset_clip(impl_->cr); }
+void Graphics::ResetClip() {
+  impl_->clipped = false;
+  cairo_reset_clip(impl_->cr);
+}
 
 }  // namespace platform

@@ -8,12 +8,14 @@
 #include <algorithm>
 
 #include "gtk/gtk_backend_impl.h"
+#include "gtk/startup_trace.h"
 
 namespace platform {
 
 std::unique_ptr<Backend> CreateGtkBackend(int* argc, char*** argv) {
   // The layer speaks X11 (hot keys, input shapes): never pick another GDK backend.
   gdk_set_allowed_backends("x11");
+  gtk::TraceStartup("main");
   if (!gtk_init_check(argc, argv)) return nullptr;
   if (!GDK_IS_X11_DISPLAY(gdk_display_get_default())) return nullptr;
   auto backend = std::make_unique<gtk::GtkBackend>();

@@ -106,6 +106,16 @@ GdkWindowEdge EdgeFor(int edge) {
   }
 }
 
+bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  for (int x = 0; x < width; ++x) {
+    std::uint32_t pa, pb;
+    std::memcpy(&pa, a + 4 * x, 4);
+    std::memcpy(&pb, b + 4 * x, 4);
+    if ((pa ^ pb) >> 24) return true;
+  }
+  return false;
+}
+
 guint32 ServerTime(GtkWidget* toplevel) {
   GdkWindow* gw = gtk_widget_get_window(toplevel);
   return gw ? gdk_x11_get_server_time(gw) : GDK_CURRENT_TIME;
@@ -201,6 +211,7 @@ void GtkBackend::ShowWindow(HWND hwnd, int cmd) {
     return;
   }
   GtkWindow* win = GTK_WINDOW(w->frame);
+  if (cmd != SW_HIDE) TraceStartup("shown");
   switch (cmd) {
     case SW_HIDE:
       w->shown = false;
@@ -318,31 +329,47 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   // A window that is not layered is opaque whatever the alpha bytes say, as on the platform:
   // its picture is kept as RGB24 (same bytes, alpha ignored).
   const cairo_format_t format = layered ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24;
+  bool fresh = false;
   if (!w->picture || cairo_image_surface_get_width(w->picture) != width ||
       cairo_image_surface_get_height(w->picture) != height ||
       cairo_image_surface_get_format(w->picture) != format) {
     if (w->picture) cairo_surface_destroy(w->picture);
     w->picture = cairo_image_surface_create(format, width, height);
+    fresh = true;
   }
+  // Only the rows that changed are copied and redrawn (a hover changes a band of the picture; a
+  // redraw that changes nothing costs no drawing at all), and the input shape is rebuilt only
+  // when some pixel's alpha changed.
   cairo_surface_flush(w->picture);
   std::uint8_t* dst = cairo_image_surface_get_data(w->picture);
   const int dstStride = cairo_image_surface_get_stride(w->picture);
   const std::uint8_t* src = picture.Data();
   const int srcStride = picture.Stride();
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  int firstChanged = -1, lastChanged = -1;
+  bool alphaChanged = fresh;
   for (int y = 0; y < height; ++y) {
-    std::memcpy(dst + static_cast<std::size_t>(y) * dstStride,
-                src + static_cast<std::size_t>(y) * srcStride, static_cast<std::size_t>(width) * 4);
+    std::uint8_t* to = dst + static_cast<std::size_t>(y) * dstStride;
+    const std::uint8_t* from = src + static_cast<std::size_t>(y) * srcStride;
+    if (!fresh && std::memcmp(to, from, rowBytes) == 0) continue;
+    if (!alphaChanged && layered) alphaChanged = AlphaDiffers(to, from, width);
+    std::memcpy(to, from, rowBytes);
+    if (firstChanged < 0) firstChanged = y;
+    lastChanged = y;
   }
-  cairo_surface_mark_dirty(w->picture);
+  if (firstChanged >= 0) {
+    cairo_surface_mark_dirty_rectangle(w->picture, 0, firstChanged, width, lastChanged - firstChanged + 1);
+  }
 
   // GTK keeps an input shape given before the window exists on the X server but does not
   // hand it on when the window is made: make the window first.
   if ((layered || w->layered) && !gtk_widget_get_realized(w->frame)) gtk_widget_realize(w->frame);
-  if (layered) {
+  const bool wasLayered = w->layered;
+  if (layered && (!wasLayered || alphaChanged)) {
     // Only fully transparent pixels let the pointer through. The region is built here because
     // gdk_cairo_region_create_from_surface also drops pixels of up to 50 % alpha.
     std::vector<PixelRect> rects = OpaqueRects(dst, width, height, dstStride);
-    if (!w->layered || rects != w->inputShape) {
+    if (!wasLayered || rects != w->inputShape) {
       cairo_region_t* region = cairo_region_create();
       for (const PixelRect& r : rects) {
         cairo_rectangle_int_t cr{r.x, r.y, r.width, r.height};
@@ -356,13 +383,17 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
       cairo_region_destroy(region);
       w->inputShape = std::move(rects);
     }
-  } else if (w->layered) {
+  } else if (!layered && wasLayered) {
     gtk_widget_input_shape_combine_region(w->frame, nullptr);
     if (!w->parent) gtk_widget_shape_combine_region(w->frame, nullptr);
     w->inputShape.clear();
   }
   w->layered = layered;
-  gtk_widget_queue_draw(w->frame);
+  if (fresh || layered != wasLayered) {
+    gtk_widget_queue_draw(w->frame);
+  } else if (firstChanged >= 0) {
+    gtk_widget_queue_draw_area(w->frame, 0, firstChanged, width, lastChanged - firstChanged + 1);
+  }
 }
 
 void GtkBackend::BeginMoveDrag(HWND hwnd) {

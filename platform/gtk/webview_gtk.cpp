@@ -24,6 +24,7 @@
 #include "gtk/page_calls.h"
 #include "gtk/webext/page_messages.h"
 #include "gtk/startup_trace.h"
+#include "gtk/startup_trim.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -98,6 +99,7 @@ std::string ExtensionFolder() {
 }
 
 void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
+  TraceStartup("web-process");
   static const std::string folder = ExtensionFolder();
   webkit_web_context_set_web_extensions_directory(context, folder.c_str());
   webkit_web_context_set_web_extensions_initialization_user_data(context, PageInitData());
@@ -209,6 +211,7 @@ class WebKitView final : public BrowserView {
  private:
   void StartPendingNavigation() {
     started_ = true;
+    TraceStartup("navigate");
     SiteChanged();
     webkit_web_view_load_uri(view_, pendingUrl_.c_str());
   }
@@ -263,10 +266,12 @@ class WebKitView final : public BrowserView {
         self->SiteChanged();
         break;
       case WEBKIT_LOAD_COMMITTED:
+        TraceStartup("committed");
         self->events_.OnNavigateComplete(Wide(webkit_web_view_get_uri(view)));
         break;
       case WEBKIT_LOAD_FINISHED:
         if (!self->failed_) TraceStartup("loaded");
+        TrimAfterStartup();
         self->events_.OnDocumentComplete(Wide(webkit_web_view_get_uri(view)), self->failed_ ? DocumentKind::None : self->Kind());
         break;
       default:
