@@ -236,6 +236,23 @@ TEST_F(AccessDialog, AltF4ConfirmedClosesTheLauncher) {
   EXPECT_FALSE(IsWindow(dlgHwnd)) << "the launcher's closing took it along";
 }
 
+// The desktop's close request answered OK closes the launcher, which takes the dialog down and
+// deletes it while the dialog's own close handling is still running.
+TEST_F(AccessDialog, CloseRequestConfirmedClosesTheLauncher) {
+  ASSERT_TRUE(CreateDialog());
+  Page()->FinishNavigation();
+  HWND control = Page()->Host();
+  desk->answers.push_back(IDOK);
+  NotifyCloseRequest(dlgHwnd);
+  desk->Pump();
+  ASSERT_EQ(desk->messageBoxes.size(), 1u);
+  EXPECT_EQ(desk->messageBoxes[0].text, L"确定要退出吗？");
+  EXPECT_EQ(launcher->Count(WM_CLOSE), 1);
+  EXPECT_FALSE(IsWindow(dlgHwnd));
+  EXPECT_FALSE(IsWindow(control));
+  EXPECT_FALSE(IsWindow(launcher->m_hWnd));
+}
+
 TEST_F(AccessDialog, ReloadThroughTheBrowserInterface) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
