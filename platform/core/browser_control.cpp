@@ -390,6 +390,8 @@ class BrowserControl final : public IWebBrowser2,
 
   bool HasExternal() override { return External() != nullptr; }
 
+  bool Silent() override { return silent_; }
+
   HRESULT CallExternal(const std::wstring& name, std::vector<VARIANT>& args, VARIANT* result) override {
     if (ended_) return E_UNEXPECTED;
     ComPtr<BrowserControl> keep(this);
