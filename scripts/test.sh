@@ -14,10 +14,8 @@ echo "== build"
 echo "== tests"
 desktop='^(e2e_.*|.*_e2e)$'
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$desktop")
-# The desktop tests screenshot a real X server with a compositing manager; the layered-window
-# screenshot of the GTK backend test comes out unpainted about one run in five, so a desktop test
-# that fails is run once more before the failure counts.
-(cd build && ctest --output-on-failure --timeout 300 -R "$desktop" --repeat until-pass:2)
+# The desktop tests run one at a time: they time pointer and window-manager events.
+(cd build && ctest --output-on-failure --timeout 300 -R "$desktop")
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF

@@ -36,6 +36,9 @@ class BrowserViewEvents {
   virtual DWORD HostFlags() = 0;
   // Whether the page has a usable external object.
   virtual bool HasExternal() = 0;
+  // Whether the host made the browser silent: the page's own dialogs (alert, confirm, prompt,
+  // leave page) are then never shown and answer as SuppressedAnswer says.
+  virtual bool Silent() = 0;
   // Calls window.external.<name>(args...) as page script does: GetIDsOfNames, then Invoke with
   // the arguments last-first. `result` receives the call's result (VT_EMPTY when none).
   virtual HRESULT CallExternal(const std::wstring& name, std::vector<VARIANT>& args, VARIANT* result) = 0;

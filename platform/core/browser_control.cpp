@@ -326,6 +326,8 @@ class BrowserControl final : public ComObject<BrowserControl, ComLifetime::Delet
 
   bool HasExternal() override { return External() != nullptr; }
 
+  bool Silent() override { return silent_; }
+
   HRESULT CallExternal(const std::wstring& name, std::vector<VARIANT>& args, VARIANT* result) override {
     if (ended_) return E_UNEXPECTED;
     ComPtr<BrowserControl> keep(this);

@@ -38,9 +38,11 @@ bool PreTranslate(MSG& msg) {
   HWND h = msg.hwnd;
   while (h) {
     WindowRecord* rec = FindRecord(h);
-    if (!rec || rec->destroying) return false;
+    if (!rec || rec->destroying || !rec->wnd) return false;
+    // Read before the call: the handler may take the window (and its record) down.
+    HWND parent = rec->parent;
     if (rec->wnd->PreTranslateMessage(&msg)) return true;
-    h = rec->parent ? rec->parent : nullptr;
+    h = parent;
   }
   return false;
 }

@@ -16,6 +16,35 @@ struct WindowAccess {
 
 namespace {
 
+// A window procedure call in progress on this thread. A handler may destroy and delete its own
+// window (a pop-up closing itself), directly or through messages it sends; the object's
+// destructor marks every call of its own, and a marked call touches nothing of the object on
+// its way out.
+struct ProcFrame {
+  const CWnd* wnd;
+  ProcFrame* outer;
+  bool deleted = false;
+};
+thread_local ProcFrame* t_innermost = nullptr;
+
+class ProcScope {
+ public:
+  explicit ProcScope(const CWnd* wnd) : frame_{wnd, t_innermost} { t_innermost = &frame_; }
+  ~ProcScope() { t_innermost = frame_.outer; }
+  ProcScope(const ProcScope&) = delete;
+  ProcScope& operator=(const ProcScope&) = delete;
+  bool ObjectDeleted() const { return frame_.deleted; }
+
+ private:
+  ProcFrame frame_;
+};
+
+void MarkDeleted(const CWnd* wnd) {
+  for (ProcFrame* f = t_innermost; f; f = f->outer) {
+    if (f->wnd == wnd) f->deleted = true;
+  }
+}
+
 NativeWindowInfo InfoOf(const WindowRecord& r) {
   NativeWindowInfo info;
   info.hwnd = r.hwnd;
@@ -71,14 +100,17 @@ void EnsureSurface(WindowRecord& rec) {
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-  if (m_hWnd && IsLive(m_hWnd)) {
-    // The object goes away with its window still up: take the window down without calling back
-    // into the half-destroyed object.
-    if (WindowRecord* rec = FindRecord(m_hWnd)) rec->wnd = nullptr;
-    HWND h = m_hWnd;
-    m_hWnd = nullptr;
-    DestroyWindowHandle(h);
-  }
+  MarkDeleted(this);
+  if (!m_hWnd) return;
+  HWND h = m_hWnd;
+  m_hWnd = nullptr;
+  // From now on nothing calls into the object, not even a destruction already under way (an
+  // object deleted from its own WM_DESTROY or WM_NCDESTROY handling).
+  WindowRecord* rec = FindRecord(h);
+  if (!rec || rec->wnd != this) return;
+  rec->wnd = nullptr;
+  // The object goes away with its window still up: take the window down without it.
+  if (!rec->destroying) DestroyWindowHandle(h);
 }
 
 bool CWnd::CreateEx(DWORD exStyle, const std::wstring& title, DWORD style, const RECT& rect,
@@ -119,6 +151,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
+  ProcScope scope(this);
   MSG here{m_hWnd, msg, wParam, lParam};
   const MSG* saved = current_;
   current_ = &here;
@@ -154,7 +187,7 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: OnKillFocus(); break;
     default: result = DefWindowProc(msg, wParam, lParam); break;
   }
-  current_ = saved;
+  if (!scope.ObjectDeleted()) current_ = saved;
   return result;
 }
 

@@ -77,8 +77,10 @@ bool DestroyWindowHandle(HWND h) {
   if (g_capture == h) g_capture = nullptr;
   if (g_focus == h) g_focus = nullptr;
   if (g_foreground == h) g_foreground = nullptr;
+  if (rec->wnd) rec->wnd->WindowProc(WM_NCDESTROY, 0, 0);
+  // The object may have deleted itself in its WM_DESTROY or WM_NCDESTROY handling: its
+  // destructor then cleared the record's pointer.
   CWnd* wnd = rec->wnd;
-  if (wnd) wnd->WindowProc(WM_NCDESTROY, 0, 0);
   RemoveRecord(h);
   if (wnd) {
     wnd->m_hWnd = nullptr;

@@ -28,6 +28,7 @@ struct NativeWindow {
   bool shown = false;
   bool minimized = false;
   bool maximized = false;
+  guint settleSource = 0;  // the redraw after the window was mapped, while pending
 };
 
 // Where a button press happened, kept for window-manager drags and double-click detection.

@@ -71,6 +71,31 @@ gboolean OnWindowStateEvent(GtkWidget*, GdkEventWindowState* e, gpointer data) {
   return FALSE;
 }
 
+// With a compositing manager, a newly framed shaped window (a layered one) sometimes shows black
+// where its picture is fully transparent, outside its outline, and keeps doing so until something
+// in it is drawn again: the compositor painted it before it had taken in the outline the window
+// manager gave the frame, and does not paint that area again by itself. So every top-level is
+// drawn once more shortly after it is mapped, when window manager and compositor have taken it in.
+constexpr guint kSettleMs = 300;
+
+gboolean RedrawAfterMap(gpointer data) {
+  if (NativeWindow* w = Lookup(data)) {
+    w->settleSource = 0;
+    gtk_widget_queue_draw(w->frame);
+  }
+  return G_SOURCE_REMOVE;
+}
+
+gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  TraceStartup("mapped");
+  NoteWindowMapped();
+  if (NativeWindow* w = Lookup(data)) {
+    if (w->settleSource) g_source_remove(w->settleSource);
+    w->settleSource = g_timeout_add(kSettleMs, RedrawAfterMap, data);
+  }
+  return FALSE;
+}
+
 gboolean OnDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   NotifyCloseRequest(HwndOf(data));
   return TRUE;  // the window object decides; GTK must not destroy the window itself
@@ -159,11 +184,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
     g_signal_connect(win, "key-press-event", G_CALLBACK(OnKeyEvent), info.hwnd);
     g_signal_connect(win, "key-release-event", G_CALLBACK(OnKeyEvent), info.hwnd);
     g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
-    g_signal_connect(win, "map-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer) -> gboolean {
-                       TraceStartup("mapped");
-                       NoteWindowMapped();
-                       return FALSE;
-                     }), nullptr);
+    g_signal_connect(win, "map-event", G_CALLBACK(OnMapEvent), info.hwnd);
     g_signal_connect(win, "window-state-event", G_CALLBACK(OnWindowStateEvent), info.hwnd);
     g_signal_connect(win, "delete-event", G_CALLBACK(OnDeleteEvent), info.hwnd);
   }
@@ -188,6 +209,7 @@ void GtkBackend::OnFrameDestroyed(HWND hwnd) {
   std::unique_ptr<NativeWindow> w = std::move(it->second);
   windows_.erase(it);
   if (w->picture) cairo_surface_destroy(w->picture);
+  if (w->settleSource) g_source_remove(w->settleSource);
   if (pointerWindow_ == hwnd) pointerWindow_ = nullptr;
   if (lastPress_.hwnd == hwnd) lastPress_ = {};
   ForgetTimersOf(hwnd);

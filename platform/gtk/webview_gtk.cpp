@@ -18,6 +18,7 @@
 #include <string>
 
 #include "core/browser_backend.h"
+#include "gtk/browser_storage.h"
 #include "gtk/first_map.h"
 #include "gtk/gtk_host.h"
 #include "gtk/navigation_error.h"
@@ -25,6 +26,7 @@
 #include "gtk/webext/page_messages.h"
 #include "gtk/startup_trace.h"
 #include "gtk/startup_trim.h"
+#include "gtk/webview_dialogs.h"
 #include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -62,10 +64,9 @@ std::string CarriedExtensionFolder() {
   for (std::uint8_t b : *bytes) hash = (hash ^ b) * 1099511628211ull;
   char tag[40];
   std::snprintf(tag, sizeof tag, "webext-%016llx", static_cast<unsigned long long>(hash));
-  gchar* dir = g_build_filename(g_get_user_cache_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", tag, nullptr);
-  std::string folder = dir;
-  gchar* file = g_build_filename(dir, DKMR_WEBEXT_NAME, nullptr);
-  g_free(dir);
+  const std::string folder = PrivateCacheFolder(tag);
+  if (folder.empty()) return {};
+  gchar* file = g_build_filename(folder.c_str(), DKMR_WEBEXT_NAME, nullptr);
   std::string path = file;
   g_free(file);
   gchar* existing = nullptr;
@@ -74,10 +75,10 @@ std::string CarriedExtensionFolder() {
               std::memcmp(existing, bytes->data(), length) == 0;
   g_free(existing);
   if (same) return folder;
-  if (g_mkdir_with_parents(folder.c_str(), 0700) != 0) return {};
-  // g_file_set_contents writes beside the file and renames it into place.
-  if (!g_file_set_contents(path.c_str(), reinterpret_cast<const gchar*>(bytes->data()),
-                           static_cast<gssize>(bytes->size()), nullptr)) {
+  // Written beside the file and renamed into place, readable by the user alone.
+  if (!g_file_set_contents_full(path.c_str(), reinterpret_cast<const gchar*>(bytes->data()),
+                                static_cast<gssize>(bytes->size()), G_FILE_SET_CONTENTS_CONSISTENT, 0600,
+                                nullptr)) {
     return {};
   }
   return folder;
@@ -107,17 +108,12 @@ void OnInitializeWebExtensions(WebKitWebContext* context, gpointer) {
 
 WebKitWebContext* SharedContext() {
   static WebKitWebContext* context = [] {
-    gchar* data = g_build_filename(g_get_user_data_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", "webkit", nullptr);
-    gchar* cache = g_build_filename(g_get_user_cache_dir(), g_get_prgname() ? g_get_prgname() : "dkmr", "webkit", nullptr);
-    WebKitWebsiteDataManager* manager =
-        webkit_website_data_manager_new("base-data-directory", data, "base-cache-directory", cache, nullptr);
-    gchar* cookies = g_build_filename(data, "cookies.sqlite", nullptr);
+    const BrowserFolders folders = PrepareBrowserFolders();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", folders.data.c_str(), "base-cache-directory", folders.cache.c_str(), nullptr);
     WebKitCookieManager* cm = webkit_website_data_manager_get_cookie_manager(manager);
-    webkit_cookie_manager_set_persistent_storage(cm, cookies, WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    webkit_cookie_manager_set_persistent_storage(cm, folders.cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     webkit_cookie_manager_set_accept_policy(cm, WEBKIT_COOKIE_POLICY_ACCEPT_ALWAYS);
-    g_free(cookies);
-    g_free(data);
-    g_free(cache);
     WebKitWebContext* c = webkit_web_context_new_with_website_data_manager(manager);
     g_object_unref(manager);
     g_signal_connect(c, "initialize-web-extensions", G_CALLBACK(OnInitializeWebExtensions), nullptr);
@@ -146,6 +142,7 @@ class WebKitView final : public BrowserView {
     g_signal_connect(view_, "close", G_CALLBACK(OnClose), this);
     g_signal_connect(view_, "context-menu", G_CALLBACK(OnContextMenu), this);
     g_signal_connect(view_, "user-message-received", G_CALLBACK(OnUserMessage), this);
+    g_signal_connect(view_, "script-dialog", G_CALLBACK(OnScriptDialog), this);
 
     g_object_add_weak_pointer(G_OBJECT(layer_), reinterpret_cast<gpointer*>(&layer_));
     layerHandler_ = g_signal_connect(layer_, "size-allocate", G_CALLBACK(OnLayerAllocate), this);
@@ -296,6 +293,12 @@ class WebKitView final : public BrowserView {
 
   static gboolean OnContextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, gpointer data) {
     return static_cast<WebKitView*>(data)->events_.ContextMenuAllowed() ? FALSE : TRUE;
+  }
+
+  // A silent browser keeps the page's own dialogs off the desktop.
+  static gboolean OnScriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, gpointer data) {
+    if (!static_cast<WebKitView*>(data)->events_.Silent()) return FALSE;
+    return AnswerScriptDialogSilently(dialog);
   }
 
   static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {

@@ -46,6 +46,23 @@ bool HeadlessBrowser::Load(const std::wstring& url, const std::wstring& html, Do
   return true;
 }
 
+HeadlessBrowser::ScriptDialogOutcome HeadlessBrowser::ScriptDialog(ScriptDialogKind kind, const std::wstring& message,
+                                                                   const std::wstring& defaultText) {
+  ScriptDialogOutcome out;
+  if (events_.Silent()) {
+    out.answer = SuppressedAnswer(kind);
+    return out;
+  }
+  out.shown = true;
+  shownDialogs_.push_back(message);
+  out.answer.confirmed = true;
+  if (kind == ScriptDialogKind::Prompt) {
+    out.answer.hasText = true;
+    out.answer.text = defaultText;
+  }
+  return out;
+}
+
 bool HeadlessBrowser::LoadPage(const std::wstring& url, const std::wstring& html) {
   return Load(url, html, DocumentKind::Html);
 }

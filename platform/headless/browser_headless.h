@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/browser_backend.h"
+#include "core/script_dialog.h"
 
 namespace platform::headless {
 
@@ -65,6 +66,17 @@ class HeadlessBrowser final : public BrowserView {
   bool ScrollBarsShown() { return (events_.HostFlags() & DOCHOSTUIFLAG_SCROLL_NO) == 0; }
   // Page script calls window.close(): true when the host let the window close.
   bool ScriptClose() { return events_.OnWindowClosing(); }
+  // Page script opens one of its own dialogs (alert, confirm, prompt, or the leave-page question
+  // of a navigation). A silent browser shows none and answers as suppressed; otherwise the dialog
+  // is shown (see ShownDialogs) and the user answers OK, keeping a prompt's default text.
+  struct ScriptDialogOutcome {
+    bool shown = false;
+    ScriptDialogAnswer answer;
+  };
+  ScriptDialogOutcome ScriptDialog(ScriptDialogKind kind, const std::wstring& message,
+                                   const std::wstring& defaultText = L"");
+  // The messages of the dialogs shown so far.
+  const std::vector<std::wstring>& ShownDialogs() const { return shownDialogs_; }
 
   // ---- BrowserView ----
   void Navigate(const std::wstring& url) override {
@@ -89,6 +101,7 @@ class HeadlessBrowser final : public BrowserView {
   BrowserViewEvents& events_;
   std::vector<std::wstring> navigations_;
   std::vector<std::wstring> opened_;
+  std::vector<std::wstring> shownDialogs_;
   std::wstring current_;
   std::wstring pendingUrl_;
   int refreshes_ = 0;

@@ -1,5 +1,5 @@
 // The adapter services of platform/netinfo.h on Linux: the interface table from a netlink link
-// dump, the adapter lists from getifaddrs with the driver name (ethtool) as the description and
+// dump (only cards with their own permanent address count as Ethernet, see interface_kind.h), the adapter lists from getifaddrs with the driver name (ethtool) as the description and
 // the default gateways from the kernel's routing table. NetBIOS does not exist here.
 // The C library's interface headers come before the kernel's, which then leave out what the
 // former already define.
@@ -24,42 +24,14 @@
 #include <sstream>
 
 #include "platform/netinfo.h"
+#include "posix/interface_kind.h"
 
 namespace platform {
 namespace {
 
-bool IsWireless(const std::string& name) {
-  if (name.empty() || name.find('/') != std::string::npos || name[0] == '.') return false;
-  const std::string base = "/sys/class/net/" + name;
-  return access((base + "/wireless").c_str(), F_OK) == 0 ||
-         access((base + "/phy80211").c_str(), F_OK) == 0;
-}
-
-DWORD TypeFromHardware(unsigned hatype, const std::string& name) {
-  switch (hatype) {
-    case ARPHRD_ETHER:
-      return IsWireless(name) ? IF_TYPE_IEEE80211 : IF_TYPE_ETHERNET_CSMACD;
-    case ARPHRD_IEEE802:
-    case ARPHRD_IEEE802_TR:
-      return IF_TYPE_ISO88025_TOKENRING;
-    case ARPHRD_FDDI:
-      return IF_TYPE_FDDI;
-    case ARPHRD_PPP:
-      return IF_TYPE_PPP;
-    case ARPHRD_LOOPBACK:
-      return IF_TYPE_SOFTWARE_LOOPBACK;
-    case ARPHRD_SLIP:
-    case ARPHRD_CSLIP:
-    case ARPHRD_SLIP6:
-    case ARPHRD_CSLIP6:
-      return IF_TYPE_SLIP;
-    case ARPHRD_IEEE80211:
-    case ARPHRD_IEEE80211_PRISM:
-    case ARPHRD_IEEE80211_RADIOTAP:
-      return IF_TYPE_IEEE80211;
-    default:
-      return IF_TYPE_OTHER;
-  }
+// The interface type as the adapter services report it (see posix/interface_kind.h).
+DWORD TypeOf(unsigned hatype, const std::string& name) {
+  return InterfaceTypeOf(ReadInterfaceFacts("/sys/class/net", name, hatype));
 }
 
 class Fd {
@@ -216,7 +188,7 @@ bool GetInterfaceTable(std::vector<InterfaceRow>& rows) {
           name.assign(reinterpret_cast<const char*>(data),
                       strnlen(reinterpret_cast<const char*>(data), len));
       }
-      row.type = TypeFromHardware(info->ifi_type, name);
+      row.type = TypeOf(info->ifi_type, name);
       rows.push_back(std::move(row));
     }
   }
@@ -245,7 +217,7 @@ bool GetAdaptersInfo(std::vector<AdapterInfo>& adapters) {
     a.description = Description(DriverName(sock.get(), it.name), it.name);
     a.address = it.address;
     a.comboIndex = it.index;
-    a.type = TypeFromHardware(it.hatype, it.name);
+    a.type = TypeOf(it.hatype, it.name);
     a.ipAddress = it.ip.empty() ? "0.0.0.0" : it.ip;
     a.ipMask = it.mask.empty() ? "0.0.0.0" : it.mask;
     auto gw = gateways.find(it.name);
@@ -263,7 +235,7 @@ bool GetAdaptersAddresses(std::vector<AdapterAddresses>& adapters) {
     AdapterAddresses a;
     a.adapterName = it.name;
     a.ifIndex = it.index;
-    a.type = TypeFromHardware(it.hatype, it.name);
+    a.type = TypeOf(it.hatype, it.name);
     // The loopback interface has no physical address.
     if (!(it.flags & IFF_LOOPBACK)) a.physicalAddress = it.address;
     adapters.push_back(std::move(a));

@@ -62,8 +62,9 @@ struct IWebBrowser2 : IDispatch {
   virtual HRESULT Stop() = 0;
   // Ends the control: loading stops and no further events are fired.
   virtual HRESULT Quit() = 0;
-  // Silent: script errors and other browser dialogs are never shown. This platform's engines
-  // never show them; the flag is kept and reported.
+  // Silent: script errors and the page's own dialogs (alert, confirm, prompt, the leave-page
+  // question) are never shown. The page goes on as if each was dismissed: confirm gives false,
+  // prompt null, and a page with a leave-page handler is left.
   virtual HRESULT put_Silent(VARIANT_BOOL silent) = 0;
   virtual HRESULT get_Silent(VARIANT_BOOL* silent) = 0;
   // The current document (S_FALSE and null when none has loaded yet). Ask it for

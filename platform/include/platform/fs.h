@@ -34,6 +34,11 @@ inline bool IsFolder(const std::wstring& path) {
 bool CreateDirectory(const std::wstring& path);
 // Every missing level of `path`; true when the folder exists afterwards.
 bool CreateDirectories(const std::wstring& path);
+// The folder `path` private to the user: missing levels are made with owner-only access
+// (0700) and the folder itself is made so if it already existed. Whatever goes inside is then out
+// of other users' reach. False when it is not a folder of the user's own (a file, a symbolic
+// link, another user's folder) or cannot be made.
+bool CreatePrivateFolder(const std::wstring& path);
 // Removes a file (not a folder); a symbolic link is removed itself, not its target.
 bool DeleteFile(const std::wstring& path);
 // Removes an empty folder.

@@ -17,6 +17,7 @@ constexpr DWORD IF_TYPE_FDDI = 15;
 constexpr DWORD IF_TYPE_PPP = 23;
 constexpr DWORD IF_TYPE_SOFTWARE_LOOPBACK = 24;
 constexpr DWORD IF_TYPE_SLIP = 28;
+constexpr DWORD IF_TYPE_PROP_VIRTUAL = 53;  // a virtual interface, not a network card
 constexpr DWORD IF_TYPE_IEEE80211 = 71;
 
 // One row of the interface table (ifIndex, ifType, ifPhysAddress), as the network management

@@ -523,6 +523,26 @@ bool TrayIconCentre(POINT* centre) {
   return found;
 }
 
+// The tray host lays its icons out again after it has embedded one (the icon moves along the
+// dock): the icon's centre once it has stayed in place for a while; false when it never settles.
+bool SettledTrayIconCentre(POINT* centre) {
+  constexpr gint64 kStillUs = 500 * 1000;
+  POINT last{-1, -1};
+  gint64 since = 0;
+  return PumpUntil([&] {
+    POINT now{};
+    if (!TrayIconCentre(&now)) return false;
+    const gint64 t = g_get_monotonic_time();
+    if (now.x != last.x || now.y != last.y) {
+      last = now;
+      since = t;
+      return false;
+    }
+    *centre = now;
+    return t - since >= kStillUs;
+  }, 8000);
+}
+
 TEST_F(GtkDesktop, TrayIconReportsDoubleClickAndRightButtonAndGoesAwayAtOnce) {
   auto w = MakeWindow({10, 10, 50, 50}, 0);
   NOTIFYICONDATA data;
@@ -534,7 +554,7 @@ TEST_F(GtkDesktop, TrayIconReportsDoubleClickAndRightButtonAndGoesAwayAtOnce) {
   data.szTip = L"ZorvikDuskmere";
   ASSERT_TRUE(Shell_NotifyIcon(NIM_ADD, data));
   POINT icon{};
-  ASSERT_TRUE(PumpUntil([&] { return TrayIconCentre(&icon); }, 5000)) << "no tray icon embedded";
+  ASSERT_TRUE(SettledTrayIconCentre(&icon)) << "no tray icon embedded, or it never stays in place";
   EXPECT_GT(icon.y, 1000) << "the icon is not in the dock at the bottom";
 
   struct Case {

@@ -91,12 +91,18 @@ desktop_start() {
   if [ "$wm" = 1 ]; then
     openbox --sm-disable >/dev/null 2>&1 &
     _DESKTOP_PIDS+=("$!")
-    # openbox is ready once it has claimed the window-manager selection.
-    local i
-    for i in $(seq 50); do
-      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    # openbox is ready once it announces what it supports (it claims the window-manager check
+    # window a moment before that). On a busy machine that takes a while.
+    local i ready=0
+    for i in $(seq 150); do
+      if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
+         xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
+        ready=1
+        break
+      fi
       sleep 0.1
     done
+    [ "$ready" = 1 ] || _desktop_log "the window manager did not come up in 15 s"
   fi
   if [ "$compositor" = 1 ]; then
     xcompmgr >/dev/null 2>&1 &

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,12 @@ class StandInHost : public LauncherHost {
   }
   void LeaveGame() override { asked.push_back("LeaveGame"); }
   void StartChat() override { asked.push_back("StartChat"); }
-  void ConfirmExit() override { asked.push_back("ConfirmExit"); }
+  void ConfirmExit() override {
+    asked.push_back("ConfirmExit");
+    if (onConfirmExit) onConfirmExit();
+  }
+  // What the launcher does on the answer (OK closes it, and the dialog with it).
+  std::function<void()> onConfirmExit;
   void AccessPageLoaded() override { asked.push_back("AccessPageLoaded"); }
   RECT AccessPageRect() const override { return RECT{255, 211, 805, 565}; }
   SharedLauncherState& Shared() override { return state; }
@@ -255,6 +261,21 @@ TEST_F(AccessDialog, KeysNeverCloseTheDialogAndAltF4AsksTheLauncher) {
   desk->Pump();
   EXPECT_EQ(host.Count("ConfirmExit"), 2);
   EXPECT_TRUE(IsWindow(dlgHwnd));
+}
+
+// The desktop's close request answered OK: the launcher's closing takes the dialog down and deletes
+// it while the dialog's own close handling is still running.
+TEST_F(AccessDialog, CloseRequestConfirmedDeletesTheDialogInsideItsOwnHandler) {
+  ASSERT_TRUE(CreateDialog());
+  Page()->FinishNavigation();
+  HWND control = Page()->Host();
+  host.onConfirmExit = [this] { dlg->OnCancel(); };
+  NotifyCloseRequest(dlgHwnd);
+  desk->Pump();
+  EXPECT_EQ(host.Count("ConfirmExit"), 1);
+  EXPECT_FALSE(IsWindow(dlgHwnd));
+  EXPECT_FALSE(IsWindow(control));
+  dlg = nullptr;
 }
 
 // The reload after a game loads the access address itself: a page that navigated in place to an

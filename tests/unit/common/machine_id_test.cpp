@@ -217,7 +217,8 @@ TEST(PlatformAdapters, DescribeThisMachine) {
     EXPECT_TRUE(ok) << platform::WideToUtf8(mac);
   }
 
-  // The kernel's own view: the first Ethernet interface (by index) with a non-zero address.
+  // The kernel's own view: the first Ethernet card (by index) with a non-zero address: backed by
+  // a device and carrying that device's permanent address (not ifb, veth, bridges...).
   std::string expected;
   int bestIndex = 1 << 30;
   std::ifstream dev("/proc/net/dev");
@@ -235,7 +236,13 @@ TEST(PlatformAdapters, DescribeThisMachine) {
     if (!(typeFile >> type) || !(indexFile >> index) || !(addressFile >> address)) continue;
     bool wireless = std::filesystem::exists("/sys/class/net/" + name + "/phy80211") ||
                     std::filesystem::exists("/sys/class/net/" + name + "/wireless");
-    if (type != 1 || wireless || address == "00:00:00:00:00:00" || index >= bestIndex) continue;
+    bool device = std::filesystem::exists("/sys/class/net/" + name + "/device");
+    std::ifstream assignFile("/sys/class/net/" + name + "/addr_assign_type");
+    int assign = -1;
+    assignFile >> assign;
+    if (type != 1 || wireless || !device || assign != 0 || address == "00:00:00:00:00:00" ||
+        index >= bestIndex)
+      continue;
     bestIndex = index;
     expected = address;
   }
