@@ -1,5 +1,7 @@
 #include "common/usage_report_sender.h"
 
+#include "platform/http.h"
+
 UsageReportSender::UsageReportSender(UsageReportEnv env) : env_(std::move(env)) {
   env_.http.cancel = &cancel_;
   worker_ = std::thread([this] { Run(); });
@@ -52,6 +54,14 @@ void UsageReportSender::Run() {
 
 void SendUsageReportInBackground(const std::wstring& userId, const std::wstring& gameCode,
                                  const std::wstring& eventCode) {
-  static UsageReportSender shared;
+  // The network stack registers its own clean-up for the process's end when it first starts.
+  // Started here, before the shared sender exists, that clean-up runs after the sender's worker
+  // has ended, so the worker never uses a network stack that is already gone.
+  static UsageReportSender& shared = []() -> UsageReportSender& {
+    platform::InternetCloseHandle(
+        platform::InternetOpen(L"", platform::INTERNET_OPEN_TYPE_PRECONFIG, L"", L"", 0));
+    static UsageReportSender sender;
+    return sender;
+  }();
   shared.Post(userId, gameCode, eventCode);
 }
