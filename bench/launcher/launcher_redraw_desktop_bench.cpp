@@ -66,7 +66,7 @@ int main(int argc, char** argv) {
     return 77;
   }
   platform::SetBackend(std::move(backend));
-  g_launcher = new CMainWnd(1);  // a hidden start: the launcher alone, no web page
+  g_launcher = new CMainWnd(StartMode::Hidden);  // a hidden start: the launcher alone, no web page
   g_launcher->ShowWindow(platform::SW_SHOW);
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
   while (std::chrono::steady_clock::now() < until) {
