@@ -1,6 +1,4 @@
 // The in-memory desktop used by tests.
-#include <cstring>
-
 #include "browser_headless.h"
 #include "platform/headless.h"
 #include "platform/window.h"
