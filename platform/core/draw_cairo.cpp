@@ -90,15 +90,67 @@ bool Untouched(cairo_surface_t* s) {
 
 }  // namespace
 
-struct Surface::Impl {
-  cairo_surface_t* s = nullptr;
+// The pixels of one or more Surfaces: a snapshot shares them with the surface it was taken from
+// until one of the two is written to.
+struct SharedPixels {
+  explicit SharedPixels(cairo_surface_t* surface) : s(surface) {}
+  ~SharedPixels() { cairo_surface_destroy(s); }
+  SharedPixels(const SharedPixels&) = delete;
+  SharedPixels& operator=(const SharedPixels&) = delete;
+  cairo_surface_t* s;
+  int drawers = 0;  // Graphics objects drawing on these pixels now
 };
 
+struct Surface::Impl {
+  std::shared_ptr<SharedPixels> pixels;
+  cairo_surface_t* s = nullptr;  // pixels->s
+
+  void Adopt(cairo_surface_t* surface) {
+    pixels = std::make_shared<SharedPixels>(surface);
+    s = surface;
+  }
+
+  // Before writing: pixels shared with a snapshot are copied first, so the snapshot stays as it
+  // was. Sharing is only added or dropped by the thread that owns the surface (or under the
+  // lock that guards it), so the count read here is settled.
+  void Unshare() {
+    if (pixels.use_count() <= 1) return;
+    const int width = cairo_image_surface_get_width(s), height = cairo_image_surface_get_height(s);
+    cairo_surface_t* own = NewSurface(width, height);
+    Backing* from = BackingOf(s);
+    Backing* to = BackingOf(own);
+    if (from && to && from->clearOwed) {
+      to->untouched = from->untouched;  // still all transparent: the clear stays owed
+    } else {
+      cairo_surface_flush(s);
+      cairo_surface_flush(own);
+      if (cairo_image_surface_get_stride(own) == cairo_image_surface_get_stride(s)) {
+        std::memcpy(cairo_image_surface_get_data(own), cairo_image_surface_get_data(s),
+                    static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * height);
+      } else {
+        cairo_t* cr = cairo_create(own);
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_paint(cr);
+        cairo_destroy(cr);
+      }
+      cairo_surface_mark_dirty(own);
+      if (to) {
+        to->clearOwed = false;
+        to->untouched = from ? from->untouched : false;
+      }
+    }
+    Adopt(own);
+  }
+};
+
+Surface::Surface() : impl_(std::make_unique<Impl>()) {}
+
 Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
-  impl_->s = NewSurface(std::max(width, 1), std::max(height, 1));
+  impl_->Adopt(NewSurface(std::max(width, 1), std::max(height, 1)));
 }
 
-Surface::~Surface() { cairo_surface_destroy(impl_->s); }
+Surface::~Surface() = default;
 int Surface::Width() const { return cairo_image_surface_get_width(impl_->s); }
 int Surface::Height() const { return cairo_image_surface_get_height(impl_->s); }
 int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->s); }
@@ -113,9 +165,24 @@ const std::uint8_t* Surface::Data() const {
 }
 
 std::uint8_t* Surface::MutableData() {
+  impl_->Unshare();
   BeforeDrawing(impl_->s, false);
   cairo_surface_flush(impl_->s);
   return cairo_image_surface_get_data(impl_->s);
+}
+
+std::unique_ptr<Surface> Surface::Snapshot() const {
+  std::unique_ptr<Surface> copy(new Surface());
+  // The owed clear is paid now, so that the two sides never write the shared buffer.
+  SettleClear(impl_->s);
+  if (impl_->pixels->drawers > 0) {
+    copy->impl_->Adopt(NewSurface(Width(), Height()));
+    Graphics(*copy).CopySurface(*this, 0, 0);
+    return copy;
+  }
+  copy->impl_->pixels = impl_->pixels;
+  copy->impl_->s = impl_->s;
+  return copy;
 }
 
 void Surface::MarkDirty() { cairo_surface_mark_dirty(impl_->s); }
@@ -253,20 +320,25 @@ Font::Font(const FontFamily& family, float pixelSize, FontStyle style)
 
 struct Graphics::Impl {
   Surface* target;
+  SharedPixels* pixels;  // the target's own pixels while drawing (a snapshot taken now copies)
   cairo_surface_t* surface;
   cairo_t* cr;
   bool clipped = false;
 };
 
 Graphics::Graphics(Surface& target) : impl_(std::make_unique<Impl>()) {
+  target.impl_->Unshare();
   impl_->target = &target;
-  impl_->surface = static_cast<cairo_surface_t*>(target.Native());
+  impl_->pixels = target.impl_->pixels.get();
+  ++impl_->pixels->drawers;
+  impl_->surface = target.impl_->s;
   impl_->cr = cairo_create(impl_->surface);
 }
 
 Graphics::~Graphics() {
   cairo_destroy(impl_->cr);
   cairo_surface_flush(impl_->surface);
+  --impl_->pixels->drawers;
 }
 
 void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int srcY, int srcW, int srcH) {

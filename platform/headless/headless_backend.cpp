@@ -1,6 +1,4 @@
 // The in-memory desktop used by tests.
-#include <cstring>
-
 #include "browser_headless.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -191,12 +189,8 @@ void HeadlessBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return;
   WindowView& v = it->second;
-  if (!v.picture || v.picture->Width() != picture.Width() || v.picture->Height() != picture.Height()) {
-    v.picture = std::make_unique<Surface>(picture.Width(), picture.Height());
-  }
-  std::memcpy(v.picture->MutableData(), picture.Data(),
-              static_cast<std::size_t>(picture.Stride()) * picture.Height());
-  v.picture->MarkDirty();
+  // The picture is kept as it is now, sharing the pixels until either side draws again.
+  v.picture = picture.Snapshot();
   v.layered = layered;
   ++v.presents;
 }

@@ -29,8 +29,14 @@ class Surface {
   void MarkDirty();
   bool WritePng(const std::string& path) const;
   void* Native() const;  // the backend's handle (cairo_surface_t*)
+  // The picture as it is now, for backends that keep what was shown. It shares the pixels
+  // instead of copying them; whichever side is drawn on later first takes a copy of its own, so
+  // the snapshot never changes. Taken while a Graphics draws on the surface, it is a copy.
+  std::unique_ptr<Surface> Snapshot() const;
 
  private:
+  friend class Graphics;
+  Surface();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

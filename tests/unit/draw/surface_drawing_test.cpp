@@ -147,4 +147,75 @@ TEST(SurfaceDrawing, PngOfANewSurfaceIsTransparent) {
   EXPECT_EQ(nonZero, 0);
 }
 
+int WrongPixels(const Surface& s, const std::function<ARGB(int, int)>& expect) {
+  int wrong = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (s.Pixel(x, y) != expect(x, y) && wrong++ < 3)
+        ADD_FAILURE() << "pixel (" << x << "," << y << ") " << std::hex << s.Pixel(x, y) << " expected "
+                      << expect(x, y);
+  return wrong;
+}
+
+// A snapshot shares the pixels with its surface: drawing later on either side, in any of the ways
+// a surface is drawn on, must leave the other as it was; so must dropping the surface.
+TEST(SurfaceDrawing, SnapshotStaysAsTakenWhicheverSideIsDrawnOn) {
+  auto small = SolidImage(10, 10, kOpaqueRed);
+  ASSERT_TRUE(small);
+  const std::vector<std::pair<std::string, std::function<void(Surface&)>>> laterDrawing = {
+      {"filled in full", [](Surface& s) { Graphics(s).FillRect(RECT{0, 0, kW, kH}, 0xFF123456); }},
+      {"image over a corner", [&](Surface& s) { Graphics(s).DrawImage(*small, 0, 0); }},
+      {"surface copied over a corner",
+       [](Surface& s) {
+         Surface other(5, 5);
+         Graphics(other).Clear(0xFF00FF00);
+         Graphics(s).CopySurface(other, 0, 0);
+       }},
+      {"pixel written directly",
+       [](Surface& s) {
+         reinterpret_cast<std::uint32_t*>(s.MutableData())[0] = 0xFF00FF00;
+         s.MarkDirty();
+       }},
+  };
+  for (const Case& c : Cases()) {
+    for (const auto& [how, draw] : laterDrawing) {
+      SCOPED_TRACE(c.name + ", then " + how);
+      Surface s(kW, kH);
+      c.draw(s);
+      auto snap = s.Snapshot();
+      draw(s);
+      EXPECT_NE(s.Pixel(0, 0), snap->Pixel(0, 0));
+      EXPECT_EQ(WrongPixels(*snap, c.expect), 0) << "the snapshot changed";
+
+      Surface t(kW, kH);
+      c.draw(t);
+      auto snapT = t.Snapshot();
+      draw(*snapT);
+      EXPECT_EQ(WrongPixels(t, c.expect), 0) << "the surface changed";
+    }
+    SCOPED_TRACE(c.name + ", then dropped");
+    std::unique_ptr<Surface> snap;
+    {
+      Surface s(kW, kH);
+      c.draw(s);
+      snap = s.Snapshot();
+    }
+    EXPECT_EQ(WrongPixels(*snap, c.expect), 0);
+  }
+}
+
+TEST(SurfaceDrawing, SnapshotTakenWhileDrawingKeepsWhatWasDrawnSoFar) {
+  const RECT part{5, 7, 15, 17};
+  Surface s(kW, kH);
+  std::unique_ptr<Surface> snap;
+  {
+    Graphics g(s);
+    g.FillRect(part, kOpaqueRed);
+    snap = s.Snapshot();
+    g.FillRect(RECT{0, 0, kW, kH}, 0xFF123456);
+  }
+  EXPECT_EQ(s.Pixel(0, 0), 0xFF123456u);
+  EXPECT_EQ(WrongPixels(*snap, [&](int x, int y) { return Inside(part, x, y) ? kOpaqueRed : 0; }), 0);
+}
+
 }  // namespace
