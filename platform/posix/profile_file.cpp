@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <cwctype>
 #include <fstream>
@@ -47,9 +48,14 @@ int GetPrivateProfileInt(const std::wstring& section, const std::wstring& key, i
   while (i < s.size() && std::iswspace(static_cast<wint_t>(s[i]))) ++i;
   bool neg = false;
   if (i < s.size() && s[i] == L'-') { neg = true; ++i; }
-  unsigned int n = 0;
-  for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) n = n * 10u + static_cast<unsigned>(s[i] - L'0');
-  return neg ? -static_cast<int>(n) : static_cast<int>(n);
+  // Counted in 64 bits and held at the ends of the int range: no overflow, no wrap.
+  long long n = 0;
+  for (; i < s.size() && s[i] >= L'0' && s[i] <= L'9'; ++i) {
+    n = n * 10 + (s[i] - L'0');
+    if (n > static_cast<long long>(INT_MAX) + 1) n = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (neg) n = -n;
+  return static_cast<int>(n > INT_MAX ? INT_MAX : n);
 }
 
 bool WritePrivateProfileString(const std::wstring& section, const std::wstring& key,

@@ -16,7 +16,8 @@ std::wstring GetPrivateProfileString(const std::wstring& section, const std::wst
 
 // Reads the value as an unsigned decimal number the way the platform's GetPrivateProfileInt does:
 // leading white space skipped, an optional '-' honoured, digits until the first non-digit,
-// no digits gives 0. A missing key gives `def`.
+// no digits gives 0, a number outside the int range reads as the nearest end of it (INT_MAX or
+// INT_MIN). A missing key gives `def`.
 int GetPrivateProfileInt(const std::wstring& section, const std::wstring& key, int def,
                          const std::wstring& path);
 
