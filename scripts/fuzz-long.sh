@@ -63,9 +63,13 @@ while read -r name program area; do
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   execs=${execs:-0}
   secs=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.0f", b - a }')
-  rate=$(awk -v n="$execs" -v s="$secs" 'BEGIN { printf "%.0f", (s > 0 ? n / s : n) }')
+  rate=$(awk -v n="${execs%% *}" -v s="$secs" 'BEGIN { printf "%.0f", (s > 0 ? n / s : n) }')
   findings=$((after - before))
-  if [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then findings=1; fi  # ended badly without an input
+  if grep -q 'libFuzzer: run interrupted' "$log"; then
+    execs="$execs (stopped)"  # interrupted from outside: not a finding
+  elif [ "$status" -ne 0 ] && [ "$findings" -eq 0 ]; then
+    findings=1  # ended badly without saving an input
+  fi
   [ "$findings" -gt 0 ] && found_any=1
   row=$(printf '%s\t%s\t%s\t%s\t%s' "$name" "$execs" "$secs" "$rate" "$findings")
   printf '%s\n' "$row" >>"$results"
