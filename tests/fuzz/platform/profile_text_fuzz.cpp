@@ -47,9 +47,12 @@ std::wstring AsStored(const std::wstring& v) {
   return t;
 }
 
-// The document as the profile functions would find it after writing it to a file.
+// The document as the profile functions would find it after writing it to a file: UTF-8, with a
+// byte-order mark in front when the text itself starts with that character.
 IniDocument ThroughFile(const IniDocument& doc) {
-  return IniDocument::Parse(Decode(platform::WideToUtf8(doc.Serialize())));
+  std::string bytes = platform::WideToUtf8(doc.Serialize());
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.insert(0, "\xEF\xBB\xBF");
+  return IniDocument::Parse(Decode(bytes));
 }
 
 bool SameKeys(const IniDocument& a, const IniDocument& b, const Probe* skip) {
