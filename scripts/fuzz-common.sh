@@ -4,6 +4,7 @@
 #                     and builds every fuzz target into it
 # fuzz_targets DIR    prints "name program area" for every registered target, one per line
 # fuzz_flags AREA T   prints the target's dictionary and options flags
+# fuzz_sweep          removes scratch folders left by fuzz targets that ended without cleaning up
 fuzz_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 fuzz_build() {
@@ -28,4 +29,16 @@ fuzz_flags() {
   [ -f "$area/$t.dict" ] && printf -- '-dict=%s\n' "$area/$t.dict"
   [ -f "$area/$t.options" ] && grep -v '^[[:space:]]*\(#\|$\)' "$area/$t.options"
   return 0
+}
+
+# Removes the scratch folders of fuzz targets whose process is gone (a crash or an interruption
+# ends a target without its exit handlers; the target's next start would sweep them as well).
+fuzz_sweep() {
+  local d pid
+  for d in /dev/shm/dkmr-fuzz-* "${TMPDIR:-/tmp}"/dkmr-fuzz-*; do
+    [ -d "$d" ] || continue
+    pid=${d##*-}
+    case $pid in '' | *[!0-9]*) continue ;; esac
+    kill -0 "$pid" 2>/dev/null || rm -rf "$d"
+  done
 }

@@ -59,6 +59,7 @@ while read -r name program area; do
   "$program" -runs="$runs" -timeout=25 -rss_limit_mb=2560 -print_final_stats=1 \
     -artifact_prefix="$out/$name-" "${flags[@]}" "$work" "${seeds[@]}" >"$log" 2>&1 || status=$?
   end=$(date +%s.%N)
+  fuzz_sweep
   after=$(ls "$out" | grep -c "^$name-" || true)
   execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' | tail -1)
   execs=${execs:-0}

@@ -46,6 +46,7 @@ while read -r name program area; do
   names+=("$name")
 done < <(fuzz_targets "$build")
 wait
+fuzz_sweep
 
 failed=0
 for name in "${names[@]}"; do
