@@ -5,12 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <optional>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "archive_plan.h"
 #include "platform/fs.h"
 #include "platform/text.h"
 #include "zip_entry_rules.h"
@@ -21,39 +20,10 @@ namespace {
 constexpr std::size_t kChunk = 16384;
 constexpr unsigned kMaxWorkers = 4;
 
-// The description of one entry, built before it is written.
-struct EntryDescription {
-  int index = 0;
-  std::wstring name;
-  std::uint32_t attributes = 0;
-  EntryKind kind = EntryKind::Ordinary;
-  bool executableByHost = false;
-  platform::FileTimes times;
-  std::uint64_t compressedSize = 0;
-  std::uint64_t uncompressedSize = 0;
-};
-
-enum class Outcome { Pending, Written, Refused, Kept, Failed };
-
-// One entry as the first pass over the central directory finds it.
-struct PlannedEntry {
-  EntryDescription d;
-  SafeName name;
-  bool isFolder = false;
-  unz64_file_pos position{};
-  Outcome outcome = Outcome::Pending;
-};
-
 struct ArchiveCloser {
   void operator()(void* zip) const { unzClose(zip); }
 };
 using Archive = std::unique_ptr<void, ArchiveCloser>;
-
-platform::FileTimes DosTimes(std::uint32_t dosDateTime) {
-  DosDateTime d = SplitDosDateTime(dosDateTime);
-  std::optional<std::int64_t> t = platform::LocalTimeToUnix(d.year, d.month, d.day, d.hour, d.minute, d.second);
-  return platform::FileTimes{t, t, t};
-}
 
 void ApplyUt(platform::FileTimes& times, const UtTimes& ut) {
   if (ut.lastWrite) times.lastWrite = ut.lastWrite;
@@ -72,53 +42,6 @@ std::unique_ptr<platform::Folder> OpenFolders(const platform::Folder& base, cons
   }
   return cur;
 }
-
-std::wstring Joined(const SafeName& n) {
-  std::wstring out;
-  for (const std::wstring& f : n.folders) out += f + L"/";
-  return out + n.file;
-}
-
-// First pass: describes every entry and settles those that are refused or over the limits.
-class Planner {
- public:
-  explicit Planner(void* zip) : zip_(zip), nameBytes_(65536) {}
-
-  std::optional<PlannedEntry> Describe(int index) {
-    unz_file_info64 info;
-    if (unzGetCurrentFileInfo64(zip_, &info, nameBytes_.data(), static_cast<uLong>(nameBytes_.size()), nullptr, 0,
-                                nullptr, 0) != UNZ_OK) {
-      return std::nullopt;
-    }
-    PlannedEntry e;
-    if (unzGetFilePos64(zip_, &e.position) != UNZ_OK) return std::nullopt;
-    std::size_t nameLen = info.size_filename < nameBytes_.size() ? info.size_filename : nameBytes_.size() - 1;
-    EntryDescription& d = e.d;
-    const auto version = static_cast<std::uint32_t>(info.version);
-    const auto external = static_cast<std::uint32_t>(info.external_fa);
-    d.index = index;
-    d.name = platform::Utf8ToWide(std::string_view(nameBytes_.data(), nameLen));
-    d.attributes = AttributesFromHost(version, external);
-    d.kind = KindFromHost(version, external);
-    d.executableByHost = ExecutableFromHost(version, external);
-    d.times = DosTimes(static_cast<std::uint32_t>(info.dosDate));
-    d.compressedSize = info.compressed_size;
-    d.uncompressedSize = info.uncompressed_size;
-
-    std::optional<SafeName> name = MakeSafeName(d.name);
-    if (d.kind != EntryKind::Ordinary || !name) {
-      e.outcome = Outcome::Refused;
-    } else {
-      e.name = std::move(*name);
-      e.isFolder = (d.attributes & platform::FILE_ATTRIBUTE_DIRECTORY) || e.name.file.empty();
-    }
-    return e;
-  }
-
- private:
-  void* zip_;
-  std::vector<char> nameBytes_;
-};
 
 // Writes planned entries through its own handle on the archive.
 class Writer {
@@ -193,30 +116,6 @@ class Writer {
   std::vector<unsigned char> extra_;
 };
 
-// Entries may be written in any order, and so at the same time, only when no two of them touch
-// the same path: no name twice, and no file where another entry needs a folder.
-bool OrderIndependent(const std::vector<PlannedEntry>& plan) {
-  std::set<std::wstring> files, folders;
-  for (const PlannedEntry& e : plan) {
-    if (e.outcome != Outcome::Pending) continue;
-    std::wstring prefix;
-    for (const std::wstring& level : e.name.folders) {
-      prefix += level;
-      if (files.count(prefix)) return false;
-      folders.insert(prefix);
-      prefix += L"/";
-    }
-    std::wstring full = Joined(e.name);
-    if (e.isFolder) {
-      if (files.count(full)) return false;
-      if (!e.name.file.empty()) folders.insert(full);
-    } else {
-      if (folders.count(full) || !files.insert(full).second) return false;
-    }
-  }
-  return true;
-}
-
 }  // namespace
 
 int ExtractPayload(const std::wstring& targetFolder, const std::wstring& archive, const ExtractLimits& limits,
@@ -231,29 +130,8 @@ int ExtractPayload(const std::wstring& targetFolder, const std::wstring& archive
   if (!zip) return 0;
   unz_global_info64 global;
   if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return 0;
-
   // First pass, in archive order: descriptions, refusals and the output limit.
-  std::vector<PlannedEntry> plan;
-  Planner planner(zip.get());
-  std::uint64_t declaredTotal = 0;
-  for (std::uint64_t i = 0; i < global.number_entry; ++i) {
-    int moved = i == 0 ? unzGoToFirstFile(zip.get()) : unzGoToNextFile(zip.get());
-    if (moved != UNZ_OK) break;  // the central directory ends early: nothing more to find
-    std::optional<PlannedEntry> e = planner.Describe(static_cast<int>(i));
-    if (!e) {
-      if (counts) ++counts->failed;
-      continue;
-    }
-    if (e->outcome == Outcome::Pending && !e->isFolder) {
-      // Written data never exceeds the declared size, so declared sizes bound the output.
-      if (e->d.uncompressedSize > limits.maxEntryBytes || declaredTotal + e->d.uncompressedSize > limits.maxTotalBytes) {
-        e->outcome = Outcome::Failed;
-      } else {
-        declaredTotal += e->d.uncompressedSize;
-      }
-    }
-    plan.push_back(std::move(*e));
-  }
+  std::vector<PlannedEntry> plan = PlanArchive(zip.get(), limits, counts);
 
   // Second pass: the writing, spread over the processor's cores when the order cannot matter.
   std::size_t pending = static_cast<std::size_t>(

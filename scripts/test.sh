@@ -2,7 +2,7 @@
 # Sets up a fresh Debian 12 machine (packages as root), builds everything from scratch and runs
 # every test: unit, headless and end-to-end (on a throw-away X desktop), then every test but the
 # desktop ones again under AddressSanitizer + UndefinedBehaviorSanitizer and under
-# ThreadSanitizer.
+# ThreadSanitizer, and ends with a short run of every fuzz target.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -24,3 +24,6 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
 echo "== ThreadSanitizer"
 "$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+
+echo "== fuzz smoke (clang, ASan + UBSan): every fuzz target built, its seeds replayed, then fuzzed briefly"
+"$top/scripts/fuzz-smoke.sh" "$top/build-fuzz"

@@ -1,3 +1,4 @@
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -49,6 +50,9 @@ bool WritePrivateProfileString(const std::wstring& section, const std::wstring& 
   IniDocument doc = Load(path).value_or(IniDocument{});
   doc.Set(section, key, value);
   std::string bytes = WideToUtf8(doc.Serialize());
+  // Reading drops one byte-order mark: a text that starts with that character gets a mark in
+  // front, so that it reads back as written.
+  if (bytes.rfind("\xEF\xBB\xBF", 0) == 0) bytes.insert(0, "\xEF\xBB\xBF");
   // Write beside the file and rename over it, so a failed write never leaves half a file.
   std::string target = WideToUtf8(path);
   std::string tmp = target + ".tmp" + std::to_string(::getpid());

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,4 +125,27 @@ TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesNoFile) {
   LauncherSettings s = LoadSettings(missing);  // the launcher goes on with what it derived
   EXPECT_EQ(s.bossKeyValue, 121);
   EXPECT_FALSE(fs::exists(dir_ / "no-such-folder"));
+}
+
+TEST_F(SettingsFile, AFileStartingWithAByteOrderMarkCharacterKeepsItsMeaningThroughAWrite) {
+  // The first mark is the file's, the second a character of the first line, which therefore is
+  // not a section header; a write must not turn it into one.
+  Write("\xef\xbb\xbf\xef\xbb\xbf[dkmr]\nhotName=Ctrl+F10\n");
+  EXPECT_EQ(Key(L"hotName"), L"<none>");
+  ASSERT_TRUE(platform::WritePrivateProfileString(L"dkmr", L"start", L"1", P()));
+  EXPECT_EQ(Key(L"hotName"), L"<none>");
+  EXPECT_EQ(Key(L"start"), L"1");
+}
+
+TEST_F(SettingsFile, ProfileNumbersOutsideTheIntRangeReadAsItsNearestEnd) {
+  const struct {
+    const char* text;
+    int value;
+  } cases[] = {{"2147483647", INT_MAX},       {"-2147483648", INT_MIN},          {"2147483648", INT_MAX},
+               {"4294967297", INT_MAX},       {"-2147483649", INT_MIN},          {"99999999999999999999", INT_MAX},
+               {"-99999999999999999999", INT_MIN}, {" -12x", -12}};
+  for (const auto& c : cases) {
+    Write(std::string("[dkmr]\nstart=") + c.text + "\n");
+    EXPECT_EQ(platform::GetPrivateProfileInt(L"dkmr", L"start", -1, P()), c.value) << c.text;
+  }
 }
