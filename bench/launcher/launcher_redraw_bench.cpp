@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
+#include "cairo_paint_baseline.h"
 #include "platform/headless.h"
 #include "shell/main_wnd.h"
 
@@ -24,18 +25,6 @@ void BM_LauncherRedraw(benchmark::State& state) {
 }
 BENCHMARK(BM_LauncherRedraw)->Unit(benchmark::kMicrosecond);
 
-void BM_CairoPaint1060x662(benchmark::State& state) {
-  for (auto _ : state) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1060, 662);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgba(cr, 0.2, 0.4, 0.3, 1.0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    cairo_surface_flush(s);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(s));
-    cairo_surface_destroy(s);
-  }
-}
 BENCHMARK(BM_CairoPaint1060x662)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/main_loop_pump.h"
 #include "browser/web_browser.h"
 #include "browser/web_ctrl_config.h"
 #include "browser/web_ctrl_interface.h"
@@ -38,21 +39,8 @@ void WritePage(const std::string& name, const std::string& text) {
   std::ofstream(g_pages + "/" + name) << text;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  const gint64 end = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
-  while (g_get_monotonic_time() < end) {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-      if (done()) return true;
-    }
-    if (done()) return true;
-    g_usleep(2000);
-  }
-  return done();
-}
-
-void PumpFor(int ms) {
-  PumpUntil([] { return false; }, ms);
-}
+using e2e::PumpFor;
+using e2e::PumpUntil;
 
 class Commands : public IJSDispatch {
  public:

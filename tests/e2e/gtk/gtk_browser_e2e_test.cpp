@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/support/main_loop_pump.h"
 #include "gtk/gtk_host.h"
 #include "gtk/webview_gtk.h"
 #include "platform/backend.h"
@@ -41,19 +42,8 @@ void WritePage(const std::string& name, const std::string& text) {
   std::ofstream(g_root + "/pages/" + name) << text;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 15000) {
-  const gint64 end = g_get_monotonic_time() + gint64{timeoutMs} * 1000;
-  while (g_get_monotonic_time() < end) {
-    while (g_main_context_iteration(nullptr, FALSE)) {
-      if (done()) return true;
-    }
-    if (done()) return true;
-    g_usleep(2000);
-  }
-  return done();
-}
-
-void PumpFor(int ms) { PumpUntil([] { return false; }, ms); }
+using e2e::PumpFor;
+using e2e::PumpUntil;
 
 // Runs a shell command while the loop keeps running.
 bool RunCommand(const std::string& command, std::string* out = nullptr) {

@@ -32,11 +32,7 @@ struct Observed {
 class InstallFlow : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("HOME", home_.str().c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::unsetenv("XDG_DESKTOP_DIR");
-    fs::create_directories(home_.path() / "Desktop");
+    UseAsHome(home_);
   }
   void TearDown() override { platform::SetVersionForTesting(std::nullopt); }
 

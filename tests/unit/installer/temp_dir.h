@@ -30,3 +30,13 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// Makes `home` the user's home folder for this process, with the standard folders left to their
+// defaults inside it and a desktop folder in place.
+inline void UseAsHome(const TempDir& home) {
+  ::setenv("HOME", home.str().c_str(), 1);
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
+  ::unsetenv("XDG_DESKTOP_DIR");
+  std::filesystem::create_directories(home.path() / "Desktop");
+}

@@ -31,11 +31,7 @@ void Touch(const fs::path& p, const std::string& text = "x") {
 class UninstallRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("HOME", home_.str().c_str(), 1);
-    ::unsetenv("XDG_DATA_HOME");
-    ::unsetenv("XDG_CONFIG_HOME");
-    ::unsetenv("XDG_DESKTOP_DIR");
-    fs::create_directories(home_.path() / "Desktop");
+    UseAsHome(home_);
     installer::InstallServices s;
     s.isClientRunning = [] { return false; };
     s.startProgram = [](const std::wstring&, const std::wstring&) { return true; };
