@@ -27,16 +27,18 @@ std::wstring Upper(std::wstring s) {
 }
 
 void Check(const std::wstring& line) {
-  const int mode = StartModeFromCommandLine(line);
-  if (mode != 0 && mode != 1) std::abort();
-  if (mode == 1 && (WithoutBlanks(line) != L"-hh" || line.find(L"-hh") == std::wstring::npos)) std::abort();
+  const StartMode mode = StartModeFromCommandLine(line);
+  if (mode != StartMode::Normal && mode != StartMode::Hidden) std::abort();
+  if (mode == StartMode::Hidden && (WithoutBlanks(line) != L"-hh" || line.find(L"-hh") == std::wstring::npos)) std::abort();
   for (const wchar_t* blank : {L" ", L"\t", L"\r\n", L"\v\f"}) {
     if (StartModeFromCommandLine(blank + line) != mode || StartModeFromCommandLine(line + blank) != mode) {
       std::abort();
     }
   }
-  if (StartModeFromCommandLine(Upper(line)) != 0) std::abort();
-  if (StartModeFromCommandLine(L"/" + line) != 0 || StartModeFromCommandLine(line + L"x") != 0) std::abort();
+  if (StartModeFromCommandLine(Upper(line)) != StartMode::Normal) std::abort();
+  if (StartModeFromCommandLine(L"/" + line) != StartMode::Normal || StartModeFromCommandLine(line + L"x") != StartMode::Normal) {
+    std::abort();
+  }
 }
 
 }  // namespace
