@@ -7,23 +7,27 @@ set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
 
+# Each section's heading carries the minutes and seconds since the start.
+section() { printf '%s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
+
 "$top/scripts/setup-deps.sh"
 
-echo "== build"
+section "== build"
 "$top/scripts/build.sh" build -DBUILD_GTK=ON
-echo "== tests"
+section "== tests"
 desktop='^(e2e_.*|.*_e2e)$'
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$desktop")
 # The desktop tests run one at a time: they time pointer and window-manager events.
 (cd build && ctest --output-on-failure --timeout 300 -R "$desktop")
 
-echo "== AddressSanitizer + UndefinedBehaviorSanitizer"
+section "== AddressSanitizer + UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
 
-echo "== ThreadSanitizer"
+section "== ThreadSanitizer"
 "$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF
 (cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
 
-echo "== fuzz smoke (clang, ASan + UBSan): every fuzz target built, its seeds replayed, then fuzzed briefly"
+section "== fuzz smoke (clang, ASan + UBSan): every fuzz target built, its seeds replayed, then fuzzed briefly"
 "$top/scripts/fuzz-smoke.sh" "$top/build-fuzz"
+section "== all passed"

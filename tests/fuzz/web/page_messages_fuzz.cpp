@@ -44,6 +44,7 @@ class BridgeEvents final : public BrowserViewEvents {
   bool ContextMenuAllowed() override { return false; }
   DWORD HostFlags() override { return 0; }
   bool HasExternal() override { return true; }
+  bool Silent() override { return true; }
   HRESULT CallExternal(const std::wstring& name, std::vector<VARIANT>& args, VARIANT* result) override {
     std::wstring copy = name;
     LPOLESTR names[1] = {copy.data()};
