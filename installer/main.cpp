@@ -1,6 +1,7 @@
 // DkmrSetup: installs the client for the current user, without any user interface.
 #include <cstdio>
 
+#include "build_settings.h"
 #include "common/usage_report_sender.h"
 #include "install_app.h"
 #include "platform/text.h"
@@ -13,7 +14,7 @@ int main() {
   services.sendUsageReport = [&reports](const std::wstring& userId, const std::wstring& game, const std::wstring& event) {
     reports.Post(userId, game, event);
   };
-  services.homePage = DKMR_HOME_PAGE;
+  services.homePage = platform::Utf8ToWide(DKMR_OFFICIAL_SITE);
   installer::CGameInstallApp app(std::move(services));
   app.InitInstance();
   reports.Finish(kInstallerReportGrace);
