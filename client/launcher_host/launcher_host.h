@@ -43,6 +43,12 @@ class LauncherHost {
   virtual void AccessPageLoaded() = 0;
   // The access-page rectangle in the launcher's window coordinates.
   virtual platform::RECT AccessPageRect() const = 0;
+  // The game window the launcher holds, or null: pop-ups post their close messages to it.
+  virtual platform::HWND GameWindowHandle() const = 0;
+  // Replaces the registered boss key (hot-key id 1224 on the launcher window) with `value` (the
+  // boss-key value form). False when the combination is taken: then no boss key is registered.
+  // The shared state is left to the caller.
+  virtual bool ReplaceBossKey(int value) = 0;
   virtual SharedLauncherState& Shared() = 0;
 
  protected:

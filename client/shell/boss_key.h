@@ -3,10 +3,10 @@
 // -1 for no key.
 #include <string>
 
+#include "launcher_host/client_messages.h"
 #include "platform/types.h"
 
 constexpr int kNoBossKey = -1;
-constexpr int kBossHotKeyId = 1224;
 
 // Parses the stored text: empty gives no key; otherwise a signed decimal number read the way
 // wcstol reads it (leading blanks and a sign accepted, stops at the first non-digit, no digits

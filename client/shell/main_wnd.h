@@ -6,6 +6,7 @@
 #include <string>
 
 #include "launcher_buttons.h"
+#include "launcher_host/client_messages.h"
 #include "launcher_host/launcher_host.h"
 #include "launcher_state.h"
 #include "platform/draw.h"
@@ -14,11 +15,6 @@
 #include "resources/resource_ids.h"
 #include "start_mode.h"
 
-// Private messages.
-constexpr platform::UINT WM_TRAY_CALLBACK = 1124;
-constexpr platform::UINT WM_OPEN_GAME = 1125;
-constexpr platform::UINT WM_LEAVE_GAME = 1126;
-constexpr platform::UINT WM_START_IM = 1225;
 constexpr int kTrayIconId = IDI_MAIN;
 
 class CMainWnd : public platform::CWnd, public LauncherHost {
@@ -49,6 +45,8 @@ class CMainWnd : public platform::CWnd, public LauncherHost {
   void ConfirmExit() override;
   void AccessPageLoaded() override;
   platform::RECT AccessPageRect() const override { return m_state.accessPage; }
+  platform::HWND GameWindowHandle() const override;
+  bool ReplaceBossKey(int value) override;
   SharedLauncherState& Shared() override { return m_state.shared; }
 
   // Skin.

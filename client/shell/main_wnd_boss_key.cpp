@@ -10,6 +10,13 @@ void CMainWnd::RegisterBossKey() {
   RegisterHotKey(m_hWnd, kBossHotKeyId, reg.modifiers, reg.vk);
 }
 
+bool CMainWnd::ReplaceBossKey(int value) {
+  UnregisterHotKey(m_hWnd, kBossHotKeyId);
+  if (value == kNoBossKey) return true;
+  HotKeyRegistration reg = ToHotKeyRegistration(value);
+  return RegisterHotKey(m_hWnd, kBossHotKeyId, reg.modifiers, reg.vk) != FALSE;
+}
+
 void CMainWnd::OnHotKey(UINT id, UINT modifiers, UINT vk) {
   if (id == kBossHotKeyId) ToggleBossTarget();
   CWnd::OnHotKey(id, modifiers, vk);

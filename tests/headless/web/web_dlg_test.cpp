@@ -36,6 +36,8 @@ class StandInHost : public LauncherHost {
     captionAtOpen = state.serverCaption;
   }
   void LeaveGame() override { asked.push_back("LeaveGame"); }
+  platform::HWND GameWindowHandle() const override { return nullptr; }
+  bool ReplaceBossKey(int) override { return true; }
   void StartChat() override { asked.push_back("StartChat"); }
   void ConfirmExit() override {
     asked.push_back("ConfirmExit");
