@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "e2e/support/desktop_backend.h"
 #include "e2e/support/main_loop_pump.h"
 #include "browser/web_browser.h"
 #include "browser/web_ctrl_config.h"
@@ -346,13 +347,7 @@ INSTANTIATE_TEST_SUITE_P(Sites, ContextMenu,
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  auto backend = CreateGtkBackend(&argc, &argv);
-  if (!backend) {
-    fprintf(stderr, "no X display: skipped\n");
-    return 77;
-  }
-  SetBackend(std::move(backend));
-  gtk::InstallBrowserBackend();
+  if (!e2e::InstallDesktopBackend(&argc, &argv, true)) return 77;
   char tmpl[] = "/tmp/browser-e2e-XXXXXX";
   if (!mkdtemp(tmpl)) return 1;
   g_pages = tmpl;

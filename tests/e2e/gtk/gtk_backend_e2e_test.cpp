@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/support/desktop_backend.h"
 #include "gtk/gtk_host.h"
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -620,12 +621,7 @@ int HoldHotKey(int argc, char** argv, const char* marker) {
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--hold-hotkey") return HoldHotKey(argc, argv, argv[2]);
   ::testing::InitGoogleTest(&argc, argv);
-  auto backend = CreateGtkBackend(&argc, &argv);
-  if (!backend) {
-    fprintf(stderr, "no X display: skipped\n");
-    return 77;
-  }
-  SetBackend(std::move(backend));
+  if (!e2e::InstallDesktopBackend(&argc, &argv, false)) return 77;
   const int result = RUN_ALL_TESTS();
   gchar* dir = g_path_get_dirname(TempPath("x").c_str());
   if (g_str_has_prefix(dir, g_get_tmp_dir())) {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/support/desktop_backend.h"
 #include "e2e/support/main_loop_pump.h"
 #include "gtk/gtk_host.h"
 #include "gtk/webview_gtk.h"
@@ -193,6 +194,9 @@ TEST_P(PageDialogs, SilentControlKeepsThemOffTheDesktopAndThePageGoesOn) {
   ASSERT_TRUE(PumpUntil([&] { return events.HasTitle(L"start"); })) << "the page never loaded";
   const std::wstring finished = L"done|undefined|false|null";
   const bool wentOn = PumpUntil([&] { return events.HasTitle(finished); }, silent ? 15000 : 2500);
+  // The window manager lists the frame once it manages it (late on a loaded machine); a dialog in
+  // a window of its own would come on top of that.
+  PumpUntil([&] { return ManagedWindows().size() > before.size(); }, 5000);
   PumpFor(300);
   // A shown dialog (WebKit draws it over the page, or in a window of its own) covers the middle of
   // the page; a silent control's page shows its own colour there.
@@ -314,13 +318,7 @@ int main(int argc, char** argv) {
   // The user's data and cache homes, fresh: what the browser puts there is the test's to see.
   setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (g_root + "/cache").c_str(), 1);
-  auto backend = CreateGtkBackend(&argc, &argv);
-  if (!backend) {
-    fprintf(stderr, "no X display: skipped\n");
-    return 77;
-  }
-  SetBackend(std::move(backend));
-  gtk::InstallBrowserBackend();
+  if (!e2e::InstallDesktopBackend(&argc, &argv, true)) return 77;
   int rc = RUN_ALL_TESTS();
   std::error_code ec;
   fs::remove_all(g_root, ec);

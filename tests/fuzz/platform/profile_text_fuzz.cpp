@@ -16,6 +16,7 @@
 
 #include "core/ini_document.h"
 #include "platform/text.h"
+#include "tests/fuzz/profile_value.h"
 
 namespace {
 
@@ -36,15 +37,6 @@ constexpr Probe kProbes[] = {{L"dkmr", L"start"}, {L"dkmr", L"filename"}, {L"dkm
 std::wstring Decode(std::string_view bytes) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
   return platform::IsValidUtf8(bytes) ? platform::Utf8ToWide(bytes) : platform::AnsiToWide(bytes);
-}
-
-std::wstring AsStored(const std::wstring& v) {
-  std::size_t b = 0, e = v.size();
-  while (b < e && std::iswspace(static_cast<wint_t>(v[b]))) ++b;
-  while (e > b && std::iswspace(static_cast<wint_t>(v[e - 1]))) --e;
-  std::wstring t = v.substr(b, e - b);
-  if (t.size() >= 2 && t.front() == L'"' && t.back() == L'"') t = t.substr(1, t.size() - 2);
-  return t;
 }
 
 // The document as the profile functions would find it after writing it to a file: UTF-8, with a
@@ -95,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The profile functions read a written file back from its text.
   const IniDocument reread = ThroughFile(written);
   const std::optional<std::wstring> read = reread.Get(target.section, target.key);
-  if (!read || *read != AsStored(value)) Fail("the written value does not read back");
+  if (!read || *read != fuzzing::AsStored(value)) Fail("the written value does not read back");
   if (!SameKeys(doc, reread, &target)) Fail("another key changed through the file");
   return 0;
 }

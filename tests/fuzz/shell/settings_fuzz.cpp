@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "shell/settings.h"
 #include "tests/fuzz/scratch_folder.h"
+#include "tests/fuzz/profile_value.h"
 
 namespace {
 
@@ -59,16 +60,6 @@ int BossKeyOracle(const std::wstring& text) {
   if (text.empty()) return -1;
   const long v = std::wcstol(text.c_str(), nullptr, 10);
   return v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-}
-
-// What a profile value keeps of `v`: no blanks at its ends and no enclosing quotes.
-std::wstring AsStored(const std::wstring& v) {
-  std::size_t b = 0, e = v.size();
-  while (b < e && std::iswspace(static_cast<wint_t>(v[b]))) ++b;
-  while (e > b && std::iswspace(static_cast<wint_t>(v[e - 1]))) --e;
-  std::wstring t = v.substr(b, e - b);
-  if (t.size() >= 2 && t.front() == L'"' && t.back() == L'"') t = t.substr(1, t.size() - 2);
-  return t;
 }
 
 std::string FileBytes(const std::string& path) {
@@ -122,8 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const InstallerNameIds ids = fileName.empty() ? InstallerNameIds{} : SplitInstallerName(fileName);
   if (s.userId != ids.userId || s.secondUserId != ids.secondUserId) std::abort();
   if (platform::GetPrivateProfileInt(kSection, L"start", -1, path) != 1) std::abort();
-  if (ReadSetting(path, L"filename", L"") != AsStored(ids.secondUserId)) std::abort();
-  if (ReadSetting(path, L"uid", L"") != AsStored(ids.userId)) std::abort();
+  if (ReadSetting(path, L"filename", L"") != fuzzing::AsStored(ids.secondUserId)) std::abort();
+  if (ReadSetting(path, L"uid", L"") != fuzzing::AsStored(ids.userId)) std::abort();
   for (std::size_t i = 0; i < std::size(kKept); ++i) {
     if (Read(path, kKept[i].section, kKept[i].key) != kept[i]) std::abort();
   }
