@@ -13,7 +13,10 @@ desktop_start --compositor || exit 77
 
 work=$(mktemp -d)
 cleanup() {
-  kill "${pid:-0}" "${spid:-0}" 2>/dev/null || true
+  # Only what this script started: "kill 0" would end the whole process group, the test runner too.
+  local p
+  for p in "${pid:-}" "${spid:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
+  true
   rm -rf "$work"
   desktop_stop || true
 }
