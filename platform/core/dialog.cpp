@@ -82,6 +82,7 @@ intptr_t CDialog::DoModal() {
   HWND owner = parent_ ? parent_->m_hWnd : nullptr;
   if (owner) parent_->EnableWindow(FALSE);
   ShowWindow(SW_SHOW);
+  SetForegroundWindow();  // a modal dialog takes the keyboard from its disabled owner
   HWND self = m_hWnd;
   GetBackend().RunNestedLoop([&] { return ended_ || !IsWindow(self); });
   if (owner && IsWindow(owner)) {

@@ -94,12 +94,15 @@ void CHotKeyCtrl::Paint() {
   g.FillRect(RECT{0, 0, w, h}, focused_ ? kFocusBorderColor : kBorderColor);
   g.FillRect(RECT{1, 1, w - 1, h - 1}, kBoxColor);
   const Font font = font_ ? *font_ : DefaultFont();
-  // One line, centred in the box's height.
-  const float lineHeight = font.PixelSize() * 1.25f;
-  const float y = (static_cast<float>(h) - lineHeight) / 2.0f;
+  // One line, centred in the box's height. Text wider than the box shows its end (the key), as
+  // an edit line scrolled to its caret does.
+  const std::wstring text = entry_.Text();
+  const SIZE extent = g.MeasureString(text, font);
+  const int room = w - 2 * kTextIndent;
+  const int x = extent.cx <= room ? kTextIndent : w - kTextIndent - extent.cx;
+  const int y = (h - extent.cy) / 2;
   g.SetClip(RECT{1, 1, w - 1, h - 1});
-  g.DrawString(entry_.Text(), font, kTextColor,
-               RectF{static_cast<float>(kTextIndent), y, static_cast<float>(w - 2 * kTextIndent), lineHeight});
+  g.DrawString(text, font, kTextColor, static_cast<float>(x), static_cast<float>(y));
   g.ResetClip();
 }
 

@@ -147,6 +147,7 @@ TEST_F(BossKeyDialog, OpensCentredOverTheGameWithTheCurrentKeyAndOkWithoutChange
         EXPECT_EQ(d.HotKeyControl().GetDisplayText(), L"F10");
         EXPECT_EQ(d.HotKeyControl().GetHotKey(), 0x0079u);
         EXPECT_EQ(GetFocus(), d.HotKeyControl().m_hWnd);
+        EXPECT_EQ(desk->foreground, d.m_hWnd);
         EXPECT_EQ(d.HotKeyControl().GetDlgCtrlID(), IDC_BOSSKEY_HOTKEY);
         EXPECT_FALSE(game.IsWindowEnabled());
         const headless::WindowView* v = desk->View(d.m_hWnd);

@@ -136,3 +136,23 @@ TEST_F(HotKeyControl, DrawsAWhiteBoxWithTheTextInItsFont) {
   desk->Pump();
   EXPECT_GT(DarkPixels(), normalInk);
 }
+
+TEST_F(HotKeyControl, TheKeyStaysVisibleWhenTheCombinationIsWiderThanTheBox) {
+  CFont font;
+  font.CreatePointFont(100, L"Arial");
+  control.SendMessage(WM_SETFONT, font.Handle(), TRUE);
+  // Ink in the right-hand quarter of the box: the end of the text is drawn there.
+  auto inkRight = [&] {
+    int n = 0;
+    for (int y = 1; y < 21; ++y)
+      for (int x = 68; x < 90; ++x) n += (desk->PixelAt(control.m_hWnd, x, y) & 0xFF) < 0x80;
+    return n;
+  };
+  control.SetHotKey(0x22, HOTKEYF_CONTROL | HOTKEYF_SHIFT | HOTKEYF_ALT | HOTKEYF_EXT);  // Page Down
+  desk->Pump();
+  EXPECT_GT(inkRight(), 0);
+  EXPECT_EQ(control.GetDisplayText(), L"Ctrl + Shift + Alt + Page Down");
+  control.SetHotKey('Z', 0);
+  desk->Pump();
+  EXPECT_EQ(inkRight(), 0);  // a short text starts at the left
+}

@@ -4,7 +4,9 @@
 #include <string>
 
 #include "platform/gdi_font.h"
+#include "platform/draw.h"
 #include "platform/hotkey_name.h"
+
 
 using namespace platform;
 
@@ -79,4 +81,19 @@ TEST(PointFont, TenthsOfAPointBecomePixelsAt96Dpi) {
   EXPECT_FALSE(none.CreatePointFont(0, L"Arial"));
   EXPECT_EQ(none.Handle(), 0u);
   EXPECT_EQ(CFont::FromHandle(0), nullptr);
+}
+
+TEST(TextMeasure, WiderTextAndLargerFontsMeasureWider) {
+  Surface s(10, 10);
+  Graphics g(s);
+  const Font small(FontFamily(L"Arial"), 13), large(FontFamily(L"Arial"), 19);
+  EXPECT_EQ(g.MeasureString(L"", small).cx, 0);
+  const SIZE i = g.MeasureString(L"i", small), w = g.MeasureString(L"W", small);
+  const SIZE ww = g.MeasureString(L"WW", small), wLarge = g.MeasureString(L"W", large);
+  EXPECT_GT(i.cx, 0);
+  EXPECT_LT(i.cx, w.cx);
+  EXPECT_GE(ww.cx, 2 * w.cx - 1);
+  EXPECT_GT(wLarge.cx, w.cx);
+  EXPECT_GT(wLarge.cy, w.cy);
+  EXPECT_GE(w.cy, 13);
 }
