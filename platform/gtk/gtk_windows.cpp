@@ -82,6 +82,8 @@ gboolean RedrawAfterMap(gpointer data) {
   if (NativeWindow* w = Lookup(data)) {
     w->settleSource = 0;
     gtk_widget_queue_draw(w->frame);
+    // A configure event that came while the window manager was still taking the window in can
+    // have left the origin read as 0, 0; by now the window is where it stays.
     GtkBackend::Instance()->OnConfigure(*w);
   }
   return G_SOURCE_REMOVE;
@@ -97,7 +99,6 @@ gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
     w->settleSource = g_timeout_add(kSettleMs, RedrawAfterMap, data);
     // The first configure event can come while the window manager is still taking the window
     // in, with the window's origin read as 0, 0: where it really is is known once it is mapped.
-    GtkBackend::Instance()->OnConfigure(*w);
     w->mappedByServer = true;
     if (w->activateOnMap) {
       w->activateOnMap = false;
