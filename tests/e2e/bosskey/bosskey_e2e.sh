@@ -3,7 +3,8 @@
 # game-window stand-in: Ctrl+Alt+Z typed into the hot-key control and confirmed with OK becomes
 # the global hot key (pressing it reaches the launcher stand-in, another program cannot register
 # it, F10 is free again). In a second run another program takes the typed combination before OK:
-# "注册热键失败", the dialog stays open and closes with its close button, the state unchanged.
+# "注册热键失败", the dialog stays open, can be dragged, and closes with its close button, the
+# state unchanged.
 #   bosskey_e2e.sh HOST_BINARY [SHOT_DIR]
 set -euo pipefail
 host=$1
@@ -129,6 +130,12 @@ sleep 0.6
 dlg2b=$(find_dialog "$host2") || fail "dialog did not stay open after the refusal"
 [ "$dlg2b" = "$dlg2" ] || fail "a different dialog window"
 grep -q '^closed' "$work/host2.log" && fail "dialog closed after the refusal"
+# Pressed outside its buttons, the dialog follows the mouse.
+desktop_drag $(( X2 + 60 )) $(( Y2 + 140 )) $(( X2 + 210 )) $(( Y2 + 220 ))
+sleep 0.5
+read -r X2 Y2 < <(desktop_window_origin "$dlg2")
+[ "$X2" = $(( G2X + 322 + 150 )) ] && [ "$Y2" = $(( G2Y + 265 + 80 )) ] ||
+  fail "dialog at $X2,$Y2 after the drag, expected $(( G2X + 472 )),$(( G2Y + 345 ))"
 # Moved onto, the close button closes the dialog; the launcher's state is unchanged.
 xdotool mousemove $(( X2 + 349 )) $(( Y2 + 5 )) sleep 0.4
 desktop_screenshot "$shots/close-hover.png"
