@@ -30,8 +30,7 @@ struct NativeWindow {
   bool maximized = false;
   guint settleSource = 0;  // the redraw after the window was mapped, while pending
   // The X server has mapped the top-level since it was last shown (the window manager has taken
-  // it in). Activating it before that lets the window manager place it anew: an activation asked
-  // for earlier waits for the map.
+  // it in). An owned window asked to come forward before that is activated at the map.
   bool mappedByServer = false;
   bool activateOnMap = false;
 };

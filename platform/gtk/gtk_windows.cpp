@@ -102,7 +102,7 @@ gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
     w->mappedByServer = true;
     if (w->activateOnMap) {
       w->activateOnMap = false;
-      if (GdkWindow* gw = gtk_widget_get_window(w->frame)) gdk_window_focus(gw, ServerTime(w->frame));
+      gtk_window_present_with_time(GTK_WINDOW(w->frame), ServerTime(w->frame));
     }
   }
   return FALSE;
@@ -321,7 +321,10 @@ void GtkBackend::SetIcon(HWND hwnd, int iconResource) {
 }
 
 void GtkBackend::SetForeground(HWND hwnd) {
-  if (NativeWindow* w = Find(hwnd); w && !w->parent && w->shown && !w->mappedByServer) {
+  // An owned window (a dialog over its owner) asked to come forward right after it was shown
+  // is activated once it is mapped.
+  if (NativeWindow* w = Find(hwnd); w && !w->parent && w->shown && !w->mappedByServer &&
+                                    gtk_window_get_transient_for(GTK_WINDOW(w->frame))) {
     w->activateOnMap = true;
     return;
   }
