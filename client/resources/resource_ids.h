@@ -29,3 +29,9 @@ constexpr unsigned IDC_PAY_BROWSER = 172;
 constexpr unsigned IDC_VIPMSG_BROWSER = 173;
 constexpr unsigned IDC_WEB_DLG_BROWSER = 174;
 constexpr unsigned IDC_GAME_BROWSER = 175;
+
+// Boss-key dialog skin and its hot-key control.
+constexpr int IDB_BOSSKEY_CLOSE = 137;       // 11 x 33: three frames of 11 x 11
+constexpr int IDB_BOSSKEY_OK = 156;          // 60 x 42: two frames of 60 x 21
+constexpr int IDB_BOSSKEY_BACKGROUND = 132;  // 355 x 169
+constexpr unsigned IDC_BOSSKEY_HOTKEY = 170;

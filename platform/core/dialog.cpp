@@ -49,6 +49,20 @@ bool CDialog::CreateFromTemplate(bool centreOverOwner) {
   HWND h = m_hWnd;
   OnInitDialog();  // its answer only chose the focus on the platform; nothing here depends on it
   if (!IsWindow(h)) return false;
+  if (centreOverOwner && parent_ && parent_->m_hWnd) {
+    // A dialog that resized itself during initialisation without moving is centred again with
+    // its final size; one that moved itself stays where it put itself.
+    RECT now;
+    GetWindowRect(&now);
+    if (now.left == r.left && now.top == r.top &&
+        (now.Width() != r.Width() || now.Height() != r.Height())) {
+      RECT o;
+      parent_->GetWindowRect(&o);
+      SetWindowPos(nullptr, o.left + (o.Width() - now.Width()) / 2,
+                   o.top + (o.Height() - now.Height()) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+      if (!IsWindow(h)) return false;
+    }
+  }
   if (visible) ShowWindow(SW_SHOW);
   return IsWindow(h) != FALSE;
 }
@@ -68,6 +82,7 @@ intptr_t CDialog::DoModal() {
   HWND owner = parent_ ? parent_->m_hWnd : nullptr;
   if (owner) parent_->EnableWindow(FALSE);
   ShowWindow(SW_SHOW);
+  SetForegroundWindow();  // a modal dialog takes the keyboard from its disabled owner
   HWND self = m_hWnd;
   GetBackend().RunNestedLoop([&] { return ended_ || !IsWindow(self); });
   if (owner && IsWindow(owner)) {

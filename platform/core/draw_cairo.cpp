@@ -264,7 +264,8 @@ namespace {
 const char* Substitute(const std::string& name) {
   if (name == "微软雅黑" || name == "Microsoft YaHei") return "Noto Sans CJK SC";
   if (name == "宋体" || name == "SimSun") return "Noto Serif CJK SC";
-  if (name == "Arial") return "DejaVu Sans";
+  // Its condensed cut comes close to Arial's widths (texts sized for Arial still fit).
+  if (name == "Arial") return "DejaVu Sans Condensed";
   if (name == "MS Shell Dlg") return "DejaVu Sans";
   return nullptr;
 }
@@ -475,6 +476,14 @@ void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color
   pango_cairo_show_layout(cr, layout);
   g_object_unref(layout);
   cairo_restore(cr);
+}
+
+SIZE Graphics::MeasureString(const std::wstring& text, const Font& font) {
+  PangoLayout* layout = MakeLayout(impl_->cr, text, font);
+  int width = 0, height = 0;
+  pango_layout_get_pixel_size(layout, &width, &height);
+  g_object_unref(layout);
+  return SIZE{width, height};
 }
 
 void Graphics::SetClip(const RECT& r) {

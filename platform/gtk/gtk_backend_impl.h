@@ -29,6 +29,10 @@ struct NativeWindow {
   bool minimized = false;
   bool maximized = false;
   guint settleSource = 0;  // the redraw after the window was mapped, while pending
+  // The X server has mapped the top-level since it was last shown (the window manager has taken
+  // it in). An owned window asked to come forward before that is activated at the map.
+  bool mappedByServer = false;
+  bool activateOnMap = false;
 };
 
 // Where a button press happened, kept for window-manager drags and double-click detection.

@@ -82,9 +82,14 @@ gboolean RedrawAfterMap(gpointer data) {
   if (NativeWindow* w = Lookup(data)) {
     w->settleSource = 0;
     gtk_widget_queue_draw(w->frame);
+    // A configure event that came while the window manager was still taking the window in can
+    // have left the origin read as 0, 0; by now the window is where it stays.
+    GtkBackend::Instance()->OnConfigure(*w);
   }
   return G_SOURCE_REMOVE;
 }
+
+guint32 ServerTime(GtkWidget* toplevel);
 
 gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
   TraceStartup("mapped");
@@ -92,6 +97,13 @@ gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
   if (NativeWindow* w = Lookup(data)) {
     if (w->settleSource) g_source_remove(w->settleSource);
     w->settleSource = g_timeout_add(kSettleMs, RedrawAfterMap, data);
+    // The first configure event can come while the window manager is still taking the window
+    // in, with the window's origin read as 0, 0: where it really is is known once it is mapped.
+    w->mappedByServer = true;
+    if (w->activateOnMap) {
+      w->activateOnMap = false;
+      gtk_window_present_with_time(GTK_WINDOW(w->frame), ServerTime(w->frame));
+    }
   }
   return FALSE;
 }
@@ -237,6 +249,8 @@ void GtkBackend::ShowWindow(HWND hwnd, int cmd) {
   switch (cmd) {
     case SW_HIDE:
       w->shown = false;
+      w->mappedByServer = false;
+      w->activateOnMap = false;
       gtk_widget_hide(w->frame);
       break;
     case SW_MINIMIZE:
@@ -307,6 +321,13 @@ void GtkBackend::SetIcon(HWND hwnd, int iconResource) {
 }
 
 void GtkBackend::SetForeground(HWND hwnd) {
+  // An owned window (a dialog over its owner) asked to come forward right after it was shown
+  // is activated once it is mapped.
+  if (NativeWindow* w = Find(hwnd); w && !w->parent && w->shown && !w->mappedByServer &&
+                                    gtk_window_get_transient_for(GTK_WINDOW(w->frame))) {
+    w->activateOnMap = true;
+    return;
+  }
   GtkWindow* top = ToplevelOf(hwnd);
   if (!top || !gtk_widget_get_visible(GTK_WIDGET(top)) || !gtk_widget_get_realized(GTK_WIDGET(top))) {
     return;

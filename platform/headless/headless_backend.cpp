@@ -82,6 +82,11 @@ void HeadlessBackend::KeyDown(HWND hwnd, UINT vk, bool alt) {
   Pump();
 }
 
+void HeadlessBackend::KeyUp(HWND hwnd, UINT vk, bool alt) {
+  DeliverInput(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0);
+  Pump();
+}
+
 void HeadlessBackend::SetKeyDown(int vk, bool down) {
   if (down) keysDown_.insert(vk);
   else keysDown_.erase(vk);

@@ -20,7 +20,8 @@ class CDialog : public CWnd {
   // Modeless: creates the window from the template, runs OnInitDialog. False when creation failed
   // or OnInitDialog destroyed the window.
   BOOL Create(int templateId, CWnd* parent);
-  // Modal: creates the window centred over its owner, disables the owner, runs a nested loop until
+  // Modal: creates the window centred over its owner (centred again with its final size when
+  // OnInitDialog resized it without moving it), disables the owner, runs a nested loop until
   // EndDialog, destroys the window and returns the code.
   intptr_t DoModal();
   void EndDialog(intptr_t result);

@@ -110,6 +110,8 @@ class Graphics {
   // Text at a point (top-left of the text) or inside a layout box (wrapping at its width).
   void DrawString(const std::wstring& text, const Font& font, ARGB color, float x, float y);
   void DrawString(const std::wstring& text, const Font& font, ARGB color, const RectF& layout);
+  // The size of the text drawn in one line with the font, in pixels (its logical extent).
+  SIZE MeasureString(const std::wstring& text, const Font& font);
   // Clips later drawing to the rectangle, or removes the clip.
   void SetClip(const RECT& r);
   void ResetClip();

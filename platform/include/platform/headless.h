@@ -79,6 +79,7 @@ class HeadlessBackend : public Backend {
   void LButtonDblClk(HWND hwnd, POINT client);
   void Click(HWND hwnd, POINT client);  // move, down, up
   void KeyDown(HWND hwnd, UINT vk, bool alt = false);
+  void KeyUp(HWND hwnd, UINT vk, bool alt = false);
   void SetKeyDown(int vk, bool down);
   // Presses a global hot key: WM_HOTKEY goes to the window that grabbed it. False if none did.
   bool PressHotKey(UINT modifiers, UINT vk);
