@@ -54,6 +54,12 @@ BOOL CWebPopup::PreTranslateMessage(MSG* msg) {
   return FALSE;
 }
 
-void CWebPopup::DocumentComplete(IDispatch*, VARIANT*) { ShowWindow(SW_SHOW); }
+// Shown once a document is there; a load that failed (no document) leaves the pop-up hidden.
+void CWebPopup::DocumentComplete(IDispatch*, VARIANT*) {
+  if (!m_pBrowser) return;
+  ComPtr<IDispatch> document;
+  if (FAILED(m_pBrowser->get_Document(document.Put())) || !document) return;
+  ShowWindow(SW_SHOW);
+}
 
 void CWebPopup::TitleChange(BSTR) {}

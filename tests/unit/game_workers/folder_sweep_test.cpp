@@ -80,9 +80,17 @@ TEST_F(SweepTree, ReadOnlyFilesAndFoldersAreEmptiedToo) {
   ::chmod((cache_ / "locked.bin").c_str(), 0444);
   ::chmod((cache_ / "closed/sub").c_str(), 0555);
   ::chmod((cache_ / "closed").c_str(), 0555);
+  // A read-only folder that keeps its desktop.ini stays, made writable: the attribute is cleared
+  // on the way (visible even where permissions are not enforced, as for the superuser).
+  Write(cache_ / "kept/desktop.ini");
+  ::chmod((cache_ / "kept").c_str(), 0555);
   Sweep();
   EXPECT_FALSE(fs::exists(cache_ / "locked.bin"));
   EXPECT_FALSE(fs::exists(cache_ / "closed"));
+  struct stat st;
+  ASSERT_EQ(::stat((cache_ / "kept").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0755u);
+  EXPECT_TRUE(fs::exists(cache_ / "kept/desktop.ini"));
 }
 
 TEST_F(SweepTree, SymbolicLinksGoThemselvesTheirTargetsStay) {
