@@ -109,16 +109,20 @@ TEST_F(CacheClearing, CacheEmptiedCookiesKeptFolderSweptThenOneSuccessMessage) {
 }
 
 TEST_F(CacheClearing, ClicksDuringAClearingAreIgnored) {
-  Make(Quick());
-  const int clearsBefore = headless::CacheClears();
+  // The browsers take their time to report: the clearing is surely under way meanwhile.
+  std::function<void(bool)> browserDone;
+  CacheCleanerSteps steps = Quick();
+  steps.clearBrowserCache = [&](std::function<void(bool)> done) { browserDone = std::move(done); };
+  Make(steps);
   ASSERT_TRUE(cleaning->Start());
   for (int i = 0; i < 3; ++i) EXPECT_FALSE(cleaning->Start());
-  desk->Pump();
+  ASSERT_TRUE(PumpUntil(*desk, [&] { return browserDone != nullptr; }));
+  EXPECT_TRUE(cleaning->IsCleaning());
   EXPECT_FALSE(cleaning->Start());
+  browserDone(true);
   ASSERT_TRUE(PumpUntil(*desk, [&] { return !cleaning->IsCleaning() && !desk->messageBoxes.empty(); }));
   PumpFor(*desk, 300);
   EXPECT_EQ(BoxTexts(), std::vector<std::wstring>{L"清除缓存成功"});
-  EXPECT_EQ(headless::CacheClears(), clearsBefore + 1);
 }
 
 TEST_F(CacheClearing, FailedMemoryStepIsToldAndTheClearingGoesOn) {

@@ -64,6 +64,7 @@ TEST(WorkersStress, StartAndStopAThousandTimesWhileTheWindowIsDestroyed) {
   int bound = 0;
 
   constexpr int kRounds = 1000;
+  int drawnRounds = 0;
   for (int round = 0; round < kRounds; ++round) {
     auto game = std::make_unique<GameLike>(spinner, strip, steps, bound);
     ASSERT_TRUE(game->CreateEx(0, L"game", WS_POPUP | WS_VISIBLE, RECT{0, 0, 1300, 820}, nullptr));
@@ -71,8 +72,13 @@ TEST(WorkersStress, StartAndStopAThousandTimesWhileTheWindowIsDestroyed) {
     game->animation->Arm();
     desk.AdvanceTime(kActivationStartDelayMs);
     ASSERT_TRUE(game->animation->Started());
-    // Let the workers get going for a varying moment: sometimes not at all, sometimes a frame.
-    if (round % 3 != 0) std::this_thread::sleep_for(std::chrono::microseconds(50 * (round % 7)));
+    // Let the workers get going for a varying moment: sometimes not at all, sometimes a little,
+    // every tenth round until they have drawn.
+    if (round % 10 == 0) {
+      if (PumpUntil(desk, [&] { return desk.PixelAt(game->m_hWnd, 1063 + 8, 13 + 8) != 0; }, 2000)) ++drawnRounds;
+    } else if (round % 3 != 0) {
+      std::this_thread::sleep_for(std::chrono::microseconds(50 * (round % 7)));
+    }
     desk.Pump();
     bound = round % 5 == 0;
     switch (round % 3) {
@@ -94,6 +100,8 @@ TEST(WorkersStress, StartAndStopAThousandTimesWhileTheWindowIsDestroyed) {
   // Every clearing finishes by itself and reports once.
   EXPECT_TRUE(PumpUntil(desk, [&] { return reports == kRounds; }, 20000));
   EXPECT_EQ(reports, kRounds);
+  // The workers really ran against the windows (the spinner reached the screen).
+  EXPECT_EQ(drawnRounds, kRounds / 10);
 }
 
 }  // namespace
