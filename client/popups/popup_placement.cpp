@@ -1,5 +1,8 @@
 #include "popup_placement.h"
 
+#include "platform/text_case.h"
+#include "platform/web_address.h"
+
 namespace popups {
 
 platform::POINT JihuoPosition(int gameWidth, int gameHeight) {
@@ -18,7 +21,11 @@ std::wstring DefaultPayPageAddress(const std::wstring& payHost) {
 
 PayAction DecidePay(bool popupOpen, const std::wstring& payUrl) {
   if (popupOpen) return PayAction::Nothing;
-  return payUrl.empty() ? PayAction::OpenDefaultPayPage : PayAction::CreatePopup;
+  // The address comes from a page: only a web page is shown in the pop-up (never a local file or
+  // script, which would run with the pop-up's script bridge).
+  const std::wstring_view scheme = platform::AddressScheme(payUrl);
+  const bool web = platform::EqualsIgnoringCase(scheme, L"http") || platform::EqualsIgnoringCase(scheme, L"https");
+  return web ? PayAction::CreatePopup : PayAction::OpenDefaultPayPage;
 }
 
 }  // namespace popups

@@ -22,7 +22,8 @@ std::wstring JihuoPageAddress(const std::wstring& operatorSite);
 // with a closing "/" does not double it.
 std::wstring DefaultPayPageAddress(const std::wstring& payHost);
 
-// What the pay command does.
+// What the pay command does. A pay address that is not a web page (http or https) counts as
+// none.
 enum class PayAction { Nothing, OpenDefaultPayPage, CreatePopup };
 PayAction DecidePay(bool popupOpen, const std::wstring& payUrl);
 

@@ -284,6 +284,10 @@ TEST_F(Popups, PayCommandOnePopupAtATimeAndTheDefaultPageWithoutAddress) {
   std::wstring payHost = Utf8ToWide(DKMR_PAY_SITE);
   if (!payHost.empty() && payHost.back() == L'/') payHost.pop_back();
   EXPECT_EQ(desk->openedUrls, std::vector<std::wstring>{payHost + L"/?g=dkmr"});
+  // A pay address that is no web page is never loaded with the bridge: the default page again.
+  host.state.payUrl = L"file:///etc/passwd";
+  EXPECT_EQ(OpenPay(), nullptr);
+  EXPECT_EQ(desk->openedUrls, (std::vector<std::wstring>{payHost + L"/?g=dkmr", payHost + L"/?g=dkmr"}));
   // With an address again, a fresh pop-up.
   host.state.payUrl = kPayUrl;
   CPayWnd* again = OpenPay();

@@ -53,6 +53,12 @@ TEST(PayDecision, OpenPopupEmptyAddressOrNewPopup) {
       {true, L"", PayAction::Nothing},
       {false, L"", PayAction::OpenDefaultPayPage},
       {false, L"http://pay.example/x", PayAction::CreatePopup},
+      {false, L"HTTPS://pay.example/x", PayAction::CreatePopup},
+      // Not a web page: treated as no address.
+      {false, L"file:///etc/passwd", PayAction::OpenDefaultPayPage},
+      {false, L"javascript:alert(1)", PayAction::OpenDefaultPayPage},
+      {false, L"pay.example/x", PayAction::OpenDefaultPayPage},
+      {true, L"file:///etc/passwd", PayAction::Nothing},
   };
   for (const Case& c : cases) EXPECT_EQ(DecidePay(c.open, c.url), c.action) << c.open;
 }
