@@ -134,8 +134,8 @@ TEST(CacheClearE2E, CacheGoesCookiesStay) {
 
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
-  char tmpl[] = "/tmp/cache-clear-e2e-XXXXXX";
-  if (!mkdtemp(tmpl)) return 1;
+  std::string tmpl = (fs::temp_directory_path() / "cache-clear-e2e-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) return 1;
   g_root = tmpl;
   setenv("XDG_DATA_HOME", (g_root + "/data").c_str(), 1);
   setenv("XDG_CACHE_HOME", (g_root + "/cache").c_str(), 1);
