@@ -63,6 +63,8 @@ class BrowserBackend {
   // A view filling window `host`; null when none can be made.
   virtual std::unique_ptr<BrowserView> CreateView(HWND host, BrowserViewEvents& events) = 0;
   virtual void ClearCache(std::function<void(bool ok)> done) = 0;
+  // The folder where the engine keeps its cache files (not created here; empty when none).
+  virtual std::wstring CacheFolder() = 0;
 };
 
 // Installs the browser engine for the process (backends call this when they are installed).

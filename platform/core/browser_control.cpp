@@ -483,6 +483,11 @@ void ClearBrowserCache(std::function<void(bool ok)> done) {
   }
 }
 
+std::wstring BrowserCacheFolder() {
+  BrowserBackend* backend = GetBrowserBackend();
+  return backend ? backend->CacheFolder() : std::wstring();
+}
+
 void SetExternalScriptProfile(const ExternalScriptProfile& profile) { TheRegistry().profile = profile; }
 ExternalScriptProfile GetExternalScriptProfile() { return TheRegistry().profile; }
 

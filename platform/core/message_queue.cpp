@@ -1,6 +1,7 @@
 // The UI thread's message queue: posted messages, desktop input, paints and timers.
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <future>
 
 #include "platform/backend.h"
@@ -14,6 +15,7 @@ struct Queued {
   MSG msg;
   bool input = false;
   std::promise<LRESULT>* reply = nullptr;  // cross-thread SendMessage waits on this
+  std::function<void()> task = nullptr;    // RunOnUiThread: no target window
 };
 
 struct Queue {
@@ -48,6 +50,10 @@ bool PreTranslate(MSG& msg) {
 }
 
 void Deliver(Queued& q) {
+  if (q.task) {
+    q.task();
+    return;
+  }
   if (!IsLive(q.msg.hwnd)) {
     if (q.reply) q.reply->set_value(0);
     return;
@@ -91,6 +97,13 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!hwnd || !IsLive(hwnd)) return FALSE;
   Push({{hwnd, msg, wParam, lParam}});
   return TRUE;
+}
+
+void RunOnUiThread(std::function<void()> task) {
+  if (!task) return;
+  Queued q;
+  q.task = std::move(task);
+  Push(std::move(q));
 }
 
 LRESULT SendMessageFromWorker(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -2,6 +2,7 @@
 #include "platform/window.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/app.h"
 #include "platform/backend.h"
@@ -388,8 +389,12 @@ CWnd* CWnd::SetFocus() {
   return FromHandle(SetFocusHandle(m_hWnd));
 }
 
-void CWnd::InvalidateRect(const RECT* r, BOOL) {
-  WindowRecord* rec = FindRecord(m_hWnd);
+void CWnd::InvalidateRect(const RECT* r, BOOL erase) { ::platform::InvalidateRect(m_hWnd, r, erase); }
+
+namespace {
+
+void InvalidateOnUiThread(HWND hwnd, const RECT* r) {
+  WindowRecord* rec = FindRecord(hwnd);
   if (!rec) return;
   RECT full{0, 0, rec->rect.Width(), rec->rect.Height()};
   RECT add = r ? *r : full;
@@ -403,6 +408,19 @@ void CWnd::InvalidateRect(const RECT* r, BOOL) {
   }
   rec->invalid = true;
   if (HasBackend()) GetBackend().Wakeup();
+}
+
+}  // namespace
+
+void InvalidateRect(HWND hwnd, const RECT* r, BOOL erase) {
+  if (!hwnd || !IsLive(hwnd)) return;
+  if (!OnUiThread()) {
+    std::optional<RECT> area;
+    if (r) area = *r;
+    RunOnUiThread([hwnd, area, erase] { InvalidateRect(hwnd, area ? &*area : nullptr, erase); });
+    return;
+  }
+  InvalidateOnUiThread(hwnd, r);
 }
 
 void CWnd::UpdateWindow() {

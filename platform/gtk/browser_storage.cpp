@@ -53,6 +53,8 @@ BrowserFolders PrepareBrowserFolders() {
   return f;
 }
 
+std::string BrowserCachePath() { return Join(Join(g_get_user_cache_dir(), ProgramName()), "webkit"); }
+
 std::string PrivateCacheFolder(const std::string& name) { return PrivateFolderBelow(g_get_user_cache_dir(), name); }
 
 }  // namespace platform::gtk

@@ -23,6 +23,9 @@ struct BrowserFolders {
 // the engine first opens it (the store's journal files then take the same permissions).
 BrowserFolders PrepareBrowserFolders();
 
+// The cache folder's path, as PrepareBrowserFolders names it, without making anything.
+std::string BrowserCachePath();
+
 // <XDG cache home>/<program>/<name>, made private; empty when it cannot be made so.
 std::string PrivateCacheFolder(const std::string& name);
 

@@ -376,6 +376,8 @@ class WebKitBackend final : public BrowserBackend {
     auto types = static_cast<WebKitWebsiteDataTypes>(WEBKIT_WEBSITE_DATA_MEMORY_CACHE | WEBKIT_WEBSITE_DATA_DISK_CACHE);
     webkit_website_data_manager_clear(manager, types, 0, nullptr, OnCacheCleared, new ClearRequest{std::move(done)});
   }
+
+  std::wstring CacheFolder() override { return Utf8ToWide(BrowserCachePath()); }
 };
 
 }  // namespace

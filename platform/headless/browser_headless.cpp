@@ -8,6 +8,9 @@ namespace platform::headless {
 namespace {
 
 int g_cacheClears = 0;
+std::wstring g_cacheFolder;
+std::vector<std::wstring> g_cookies;
+std::vector<std::wstring> g_cacheEntries;
 
 // The text of the document's <title> element, if it has one.
 bool TitleOf(const std::wstring& html, std::wstring* title) {
@@ -29,8 +32,10 @@ class HeadlessBrowserBackend final : public BrowserBackend {
   }
   void ClearCache(std::function<void(bool ok)> done) override {
     ++g_cacheClears;
+    g_cacheEntries.clear();  // cookies are not cache
     if (done) done(true);
   }
+  std::wstring CacheFolder() override { return g_cacheFolder; }
 };
 
 }  // namespace
@@ -127,5 +132,14 @@ HeadlessBrowser* Browser(HWND hwnd) {
 void InstallBrowserBackend() { SetBrowserBackend(std::make_unique<HeadlessBrowserBackend>()); }
 
 int CacheClears() { return g_cacheClears; }
+void SetBrowserCacheFolder(const std::wstring& folder) { g_cacheFolder = folder; }
+void StoreCookie(const std::wstring& cookie) { g_cookies.push_back(cookie); }
+void StoreCacheEntry(const std::wstring& url) { g_cacheEntries.push_back(url); }
+const std::vector<std::wstring>& Cookies() { return g_cookies; }
+const std::vector<std::wstring>& CacheEntries() { return g_cacheEntries; }
+void ForgetBrowserData() {
+  g_cookies.clear();
+  g_cacheEntries.clear();
+}
 
 }  // namespace platform::headless

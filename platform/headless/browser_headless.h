@@ -116,5 +116,14 @@ HeadlessBrowser* Browser(HWND hwnd);
 void InstallBrowserBackend();
 // How many times the browser cache was cleared.
 int CacheClears();
+// The browser data the stand-in engine keeps, as a test sets it up (UI thread): the folder it
+// names as its cache folder, the cookies, and the cache entries. Clearing the cache empties the
+// entries and keeps the cookies.
+void SetBrowserCacheFolder(const std::wstring& folder);
+void StoreCookie(const std::wstring& cookie);
+void StoreCacheEntry(const std::wstring& url);
+const std::vector<std::wstring>& Cookies();
+const std::vector<std::wstring>& CacheEntries();
+void ForgetBrowserData();
 
 }  // namespace platform::headless

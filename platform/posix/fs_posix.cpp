@@ -240,6 +240,57 @@ DWORD Folder::ChildAttributes(const std::wstring& name) const {
   return AttributesFromStat(st, n);
 }
 
+namespace {
+
+// A single path level: no separator, not "." or "..".
+bool IsChildName(const std::string& n) { return !n.empty() && n != "." && n != ".." && n.find('/') == std::string::npos; }
+
+}  // namespace
+
+std::vector<std::wstring> Folder::ChildNames() const {
+  std::vector<std::wstring> names;
+  int fd = ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return names;
+  DIR* dir = ::fdopendir(fd);
+  if (!dir) {
+    ::close(fd);
+    return names;
+  }
+  while (dirent* e = ::readdir(dir)) {
+    std::string n = e->d_name;
+    if (n == "." || n == "..") continue;
+    names.push_back(Utf8ToWide(n));
+  }
+  ::closedir(dir);
+  return names;
+}
+
+bool Folder::DeleteChild(const std::wstring& name) const {
+  std::string n = Narrow(name);
+  return IsChildName(n) && ::unlinkat(fd_, n.c_str(), 0) == 0;
+}
+
+bool Folder::RemoveChildFolder(const std::wstring& name) const {
+  std::string n = Narrow(name);
+  return IsChildName(n) && ::unlinkat(fd_, n.c_str(), AT_REMOVEDIR) == 0;
+}
+
+bool Folder::ClearChildReadOnly(const std::wstring& name) const {
+  std::string n = Narrow(name);
+  if (!IsChildName(n)) return false;
+  // Opened without following a link, the permissions change on exactly what was looked at.
+  int fd = ::openat(fd_, n.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = false;
+  if (::fstat(fd, &st) == 0 && !S_ISLNK(st.st_mode)) {
+    std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ok = ::chmod(self.c_str(), (st.st_mode & 07777) | S_IWUSR) == 0;
+  }
+  ::close(fd);
+  return ok;
+}
+
 // ---------------------------------------------------------------------------------------------
 // NewFile
 

@@ -1,5 +1,6 @@
 // Processes on Linux: /proc for the listing, fork/exec for starting programs.
 #include <dirent.h>
+#include <malloc.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/syscall.h>
@@ -93,6 +94,14 @@ std::vector<ProcessEntry> EnumProcesses() {
   ::closedir(dir);
   std::sort(out.begin(), out.end(), [](const ProcessEntry& a, const ProcessEntry& b) { return a.pid < b.pid; });
   return out;
+}
+
+bool TrimProcessMemory() {
+  DIR* dir = ::opendir("/proc");
+  if (!dir) return false;
+  ::closedir(dir);
+  malloc_trim(0);
+  return true;
 }
 
 std::wstring GetCurrentProgramPath() {

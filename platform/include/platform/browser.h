@@ -114,6 +114,10 @@ void DestroyBrowserControl(HWND hwnd);
 // Empties the browsers' memory and disk caches (cookies stay). `done` runs on the UI thread with
 // the outcome, possibly before this returns.
 void ClearBrowserCache(std::function<void(bool ok)> done);
+// The folder in which the browsers keep their cache files, the place of the platform's temporary
+// Internet files. It is not created here and may not exist; empty when there is no browser engine.
+// UI thread.
+std::wstring BrowserCacheFolder();
 
 // What the page side of a browser engine must know ahead of time, for engines that run page script
 // outside this process: the names of the external object's methods (resolved in any letter case)

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -78,6 +79,17 @@ class Folder {
   std::unique_ptr<Folder> OpenChild(const std::wstring& name, bool create) const;
   // Attributes of the child `name`, as GetFileAttributes does.
   DWORD ChildAttributes(const std::wstring& name) const;
+  // The names of the folder's entries ("." and ".." left out), in the listing's own order; empty
+  // when the folder cannot be read.
+  std::vector<std::wstring> ChildNames() const;
+  // Removes the child file `name`; a symbolic link is removed itself, never its target. Fails
+  // for a folder.
+  bool DeleteChild(const std::wstring& name) const;
+  // Removes the child folder `name` when it is empty.
+  bool RemoveChildFolder(const std::wstring& name) const;
+  // Clears the read-only attribute of the child `name` (gives its owner write permission). A
+  // symbolic link is left alone, and so is its target.
+  bool ClearChildReadOnly(const std::wstring& name) const;
 
   int native() const { return fd_; }
 

@@ -17,6 +17,12 @@ struct ProcessEntry {
 // Every running process, in ascending id order.
 std::vector<ProcessEntry> EnumProcesses();
 
+// Gives memory back to the system, as far as this process may: the process list is taken (as a
+// snapshot of all processes would be) and this process's own free heap is returned to the system.
+// Other processes' memory is theirs to manage; nothing is done to it. False when the process list
+// cannot be taken.
+bool TrimProcessMemory();
+
 // Full path of the running program.
 std::wstring GetCurrentProgramPath();
 

@@ -6,6 +6,7 @@
 // default processing (DefWindowProc). SendMessage calls the window procedure directly on the UI
 // thread; PostMessage is thread-safe and queues. A handle whose window is gone (or a null handle)
 // swallows messages.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -135,6 +136,13 @@ HWND GetCapture();
 HWND GetForegroundWindow();
 HWND GetFocus();
 void PostQuitMessage(int code);
+// Thread-safe: runs `task` on the UI thread with the next turn of its message loop (never inside
+// this call, even on the UI thread). The caller does not wait for it.
+void RunOnUiThread(std::function<void()> task);
+// Thread-safe: adds the rectangle (the whole client area when null) to the window's invalid area;
+// from a worker thread this happens on the UI thread soon after. Nothing happens once the window
+// is gone.
+void InvalidateRect(HWND hwnd, const RECT* r, BOOL erase);
 
 // Cursors, pointer, keyboard and screen.
 int LoadCursor(int idc);  // returns the cursor id itself

@@ -1,0 +1,19 @@
+#pragma once
+// The activation pop-up: the operator's account activation page, centred in the game window. Its
+// page reports a bound account with "AccountBindSuccess" and closes it with "CloseBindPage";
+// links that ask for a new window are dropped.
+#include "web_popup.h"
+
+class CJihuoWnd : public CWebPopup {
+ public:
+  CJihuoWnd(LauncherHost& host, platform::CWnd* parent);
+
+  void CloseBindPage(std::wstring payload) override;
+  void AccountBindSuccess(std::wstring payload) override;
+  void NewWindow3(platform::IDispatch** ppDisp, platform::VARIANT_BOOL* cancel, platform::DWORD flags,
+                  platform::BSTR urlContext, platform::BSTR url) override;
+
+ protected:
+  platform::POINT Position(int gameWidth, int gameHeight) const override;
+  std::wstring PageAddress() const override;
+};

@@ -1,0 +1,152 @@
+// Opens the pay or activation pop-up over a plain stand-in game window on the real desktop and
+// reports on standard output what a desktop test needs to see:
+//   game X Y W H          the stand-in game window's screen rectangle, once shown
+//   shown X Y W H         the pop-up's screen rectangle, once its page has loaded
+//   message N             a close message (1127, 1128) reached the game window
+//   closed                the pop-up was closed and deleted on it
+//   bound N               the account-bound flag changed to N
+//   popup_desktop_driver pay|jihuo PAY_URL SITE
+// SITE is the stand-in site's root (the test runs it on a port of its own): the activation
+// pop-up loads its page from there instead of the build's operator host.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "launcher_host/client_messages.h"
+#include "launcher_host/launcher_host.h"
+#include "platform/app.h"
+#include "platform/draw.h"
+#include "platform/gtk_backend.h"
+#include "platform/text.h"
+#include "popups/popup_commands.h"
+#include "popups/popup_placement.h"
+
+using namespace platform;
+
+namespace {
+
+class Host : public LauncherHost {
+ public:
+  SharedLauncherState state;
+  HWND game = nullptr;
+  void OpenGame() override {}
+  void LeaveGame() override {}
+  void StartChat() override {}
+  void ConfirmExit() override { std::printf("exit-question\n"); }
+  void AccessPageLoaded() override {}
+  RECT AccessPageRect() const override { return RECT{}; }
+  HWND GameWindowHandle() const override { return game; }
+  bool ReplaceBossKey(int) override { return true; }
+  SharedLauncherState& Shared() override { return state; }
+};
+
+std::wstring g_site;
+
+class TestJihuoWnd : public CJihuoWnd {
+ public:
+  using CJihuoWnd::CJihuoWnd;
+
+ protected:
+  std::wstring PageAddress() const override { return popups::JihuoPageAddress(g_site); }
+};
+
+void Report(const char* what, const RECT& r) {
+  std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
+              static_cast<long>(r.Width()), static_cast<long>(r.Height()));
+  std::fflush(stdout);
+}
+
+class StandInGame : public CWnd {
+ public:
+  StandInGame(Host& host, bool pay) : host_(host), pay_(pay) {}
+  CPayWnd* pay = nullptr;
+  CJihuoWnd* jihuo = nullptr;
+
+  int OnCreate() override {
+    SetTimer(1, 100);
+    return 0;
+  }
+  void OnPaint() override {
+    CPaintDC dc(this);
+    Graphics g(dc.surface());
+    RECT client{};
+    GetClientRect(&client);
+    g.FillRect(client, 0xFF203040);
+    g.FillRect(RECT{0, 0, client.right, 40}, 0xFF405060);
+  }
+  void OnTimer(UINT_PTR) override {
+    if (!IsWindowVisible()) return;
+    if (!reportedGame_) {
+      RECT r{};
+      GetWindowRect(&r);
+      Report("game", r);
+      reportedGame_ = true;
+      if (pay_) {
+        popups::PayCommand(host_, *this, pay);
+      } else {
+        auto* popup = new TestJihuoWnd(host_, this);
+        if (popup->Create()) {
+          popup->ShowWindow(SW_HIDE);
+          jihuo = popup;
+        } else {
+          delete popup;
+        }
+      }
+    }
+    CWnd* popup = pay_ ? static_cast<CWnd*>(pay) : static_cast<CWnd*>(jihuo);
+    if (popup && popup->IsWindowVisible() && !reportedPopup_) {
+      RECT r{};
+      popup->GetWindowRect(&r);
+      Report("shown", r);
+      reportedPopup_ = true;
+    }
+    if (host_.state.accountBound != lastBound_) {
+      lastBound_ = host_.state.accountBound;
+      std::printf("bound %d\n", lastBound_);
+      std::fflush(stdout);
+    }
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_CLOSE_PAY || msg == WM_CLOSE_ACTIVATION) {
+      std::printf("message %u\n", msg);
+      bool had = msg == WM_CLOSE_PAY ? pay != nullptr : jihuo != nullptr;
+      if (msg == WM_CLOSE_PAY) popups::ClosePopup(pay);
+      if (msg == WM_CLOSE_ACTIVATION) popups::ClosePopup(jihuo);
+      if (had) std::printf("closed\n");
+      std::fflush(stdout);
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+  void OnDestroy() override {
+    popups::ClosePopup(pay);
+    popups::ClosePopup(jihuo);
+    PostQuitMessage(0);
+  }
+
+ private:
+  Host& host_;
+  bool pay_;
+  bool reportedGame_ = false;
+  bool reportedPopup_ = false;
+  int lastBound_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || (std::strcmp(argv[1], "pay") != 0 && std::strcmp(argv[1], "jihuo") != 0)) {
+    std::fprintf(stderr, "usage: %s pay|jihuo PAY_URL SITE\n", argv[0]);
+    return 2;
+  }
+  auto backend = CreateGtkBackend(&argc, &argv);
+  if (!backend) return 77;
+  SetBackend(std::move(backend));
+  Host host;
+  host.state.payUrl = Utf8ToWide(argv[2]);
+  g_site = Utf8ToWide(argv[3]);
+  host.state.accountBound = 0;
+  StandInGame game(host, std::strcmp(argv[1], "pay") == 0);
+  if (!game.CreateEx(0, L"PopupHost", WS_POPUP | WS_VISIBLE, RECT{100, 50, 1100, 750}, nullptr)) return 1;
+  host.game = game.m_hWnd;
+  return RunMessageLoop();
+}
