@@ -42,8 +42,9 @@ void CMainWnd::ConfirmExit() {
 
 // ---- Messages ----
 
+// The launcher hides only when there is a game window to play in.
 void CMainWnd::OnOpenGame() {
-  if (!GameWindow()) OpenGameWindow();
+  if (!GameWindow() && !OpenGameWindow()) return;
   ShowWindow(SW_HIDE);
 }
 
