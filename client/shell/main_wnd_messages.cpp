@@ -2,6 +2,7 @@
 // what the other windows ask of it.
 #include "main_wnd.h"
 #include "platform/app.h"
+#include "web/web_dlg.h"
 
 using namespace platform;
 
@@ -53,6 +54,9 @@ void CMainWnd::OnLeaveGame() {
   ReloadAccessPage();
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
+  // The dialog was shown with the launcher, before the launcher came up: bring it back above the
+  // launcher, where the player picks the next server.
+  if (AccessDialogAlive() && platform::IsWindowVisible(m_state.accessDlgWnd)) m_state.accessDlg->SetForegroundWindow();
 }
 
 void CMainWnd::OnStartIm() {
