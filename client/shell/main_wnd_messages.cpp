@@ -54,9 +54,13 @@ void CMainWnd::OnLeaveGame() {
   ReloadAccessPage();
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
-  // The dialog was shown with the launcher, before the launcher came up: bring it back above the
-  // launcher, where the player picks the next server.
-  if (AccessDialogAlive() && platform::IsWindowVisible(m_state.accessDlgWnd)) m_state.accessDlg->SetForegroundWindow();
+  // The dialog was shown with the launcher, before the launcher came up, and a desktop stacks it
+  // below the launcher then: show it again now, above the launcher, where the player picks the
+  // next server.
+  if (AccessDialogAlive() && platform::IsWindowVisible(m_state.accessDlgWnd)) {
+    ShowAccessDialog(false);
+    ShowAccessDialog(true);
+  }
 }
 
 void CMainWnd::OnStartIm() {
