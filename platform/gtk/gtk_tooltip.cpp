@@ -10,8 +10,12 @@ void GtkBackend::ShowTooltip(HWND owner, const std::wstring& text, bool visible)
   auto it = tooltips_.find(owner);
   GtkWidget* popup = it == tooltips_.end() ? nullptr : it->second;
   if (!visible) {
-    if (popup) gtk_widget_destroy(popup);  // the weak pointer clears the entry's widget
-    tooltips_.erase(owner);
+    if (popup) {
+      // The entry goes now: the pop-up must not write into it when it is finalised later.
+      g_object_remove_weak_pointer(G_OBJECT(popup), reinterpret_cast<gpointer*>(&it->second));
+      gtk_widget_destroy(popup);
+    }
+    if (it != tooltips_.end()) tooltips_.erase(it);
     return;
   }
   GtkWindow* top = ToplevelOf(owner);
