@@ -34,6 +34,8 @@ class ProbeGame : public CSlignGame {
   using CSlignGame::CSlignGame;
   using CSlignGame::PreTranslateMessage;
   int pay = 0, clearCache = 0, activation = 0, bossKey = 0;
+  // What the cache cleaner sets while it works.
+  void SetCleaning(int value) { m_cleaning = value; }
 
  protected:
   void OnPayCommand() override { ++pay; }

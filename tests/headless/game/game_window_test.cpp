@@ -197,6 +197,29 @@ TEST_F(GamePicture, MaximisedTheMaximisePlaceShowsTheRestoreImage) {
   EXPECT_EQ(Shown(r, tell), restore->Pixel(tell.x, tell.y));
 }
 
+TEST_F(GamePicture, WhileCleaningTheClearCacheButtonShowsItsCleaningPicture) {
+  Open(false);
+  std::unique_ptr<Image> idle = Image::FromResource(134);
+  std::unique_ptr<Image> busy = Image::FromResource(135);
+  const RECT r = game->Layout().clearCache;
+  POINT tell{-1, -1};
+  // A pixel of the normal frame, away from the spinner's square, where the two pictures differ.
+  for (int y = 0; y < r.Height() && tell.x < 0; ++y)
+    for (int x = 24; x < r.Width() && tell.x < 0; ++x)
+      if (idle->Pixel(x, y) != busy->Pixel(x, y) && (idle->Pixel(x, y) >> 24) == 255 && (busy->Pixel(x, y) >> 24) == 255)
+        tell = {x, y};
+  ASSERT_GE(tell.x, 0);
+  desk->MouseMove(h, POINT{300, 20});
+  EXPECT_EQ(Shown(r, tell), idle->Pixel(tell.x, tell.y));
+  game->SetCleaning(1);
+  desk->MouseMove(h, POINT{301, 20});  // any refresh repaints the strips around the spinner
+  EXPECT_EQ(Shown(r, tell), busy->Pixel(tell.x, tell.y));
+  game->SetCleaning(0);
+  game->Invalidate(FALSE);
+  desk->Pump();
+  EXPECT_EQ(Shown(r, tell), idle->Pixel(tell.x, tell.y));
+}
+
 // Pixels of the title colour in the title's place.
 int TitlePixels(headless::HeadlessBackend* desk, HWND h) {
   int n = 0;
