@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The real client with the stand-in operator site: the access page opens the game window, which
 # comes up maximised on the work area with its caption bar (title with the server name, buttons);
-# hovering shows button frames and the boss-key tooltip; the maximise button restores and
+# keys reach the page and F9 reloads the game address; hovering shows button frames and the boss-key tooltip; the maximise button restores and
 # maximises; a border drag resizes; the close button's question answered with OK returns to the
 # launcher; a window-manager close (Alt+F4) does too.
 #   game_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
@@ -111,6 +111,26 @@ read -r GX GY GW GH < <(geometry "$game")
 desktop_screenshot "$shots/game-maximised.png"
 n=$(title_pixels "$shots/game-maximised.png" $((GX + 60)) $((GY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title not drawn ($n gold pixels)"
+
+step "walk in the page with the arrow keys, then F9 reloads the game address"
+# The stand-in game's hero stands at the middle of the page, 70 % down, until an arrow key moves it.
+PX=$((GX + 2 + (GW - 4) / 2)) PY=$((GY + 40 + (GH - 42) * 7 / 10))
+hero_here() {
+  local r g b
+  desktop_screenshot "$work/hero.png"
+  read -r r g b < <(rgb "$work/hero.png" "$PX" "$PY")
+  [ "$r" -gt 80 ] && [ "$g" -lt 70 ] && [ "$b" -lt 50 ]
+}
+hero_here || fail "the game page's hero is not at $PX,$PY"
+click_at $((GX + 200)) $((GY + 300))  # the page takes the keyboard
+sleep 0.3
+xdotool keydown Right; sleep 1.5; xdotool keyup Right
+sleep 0.3
+hero_here && fail "the arrow key did not reach the page"
+desktop_screenshot "$shots/game-walked.png"
+xdotool key F9
+for _ in $(seq 50); do hero_here && break; sleep 0.2; done
+hero_here || fail "F9 did not reload the game page"
 
 step "hover the boss-key and close buttons"
 W=$GW
