@@ -175,7 +175,7 @@ void CSlignGame::ReleaseBrowser() {
 }
 
 void CSlignGame::OnClose() {
-  // Workers must not draw again: the cleaning flag's readers stop on their own (wired at merge).
+  // The drawing workers' run events are reset here first, once the workers exist (wired at merge).
   for (auto& image : m_images) image.reset();
   KillTimer(kActivationTimerId);
   m_pTitleFont.reset();
