@@ -28,10 +28,12 @@ CMainWnd::CMainWnd(StartMode mode) {
 
 CMainWnd::~CMainWnd() {
   if (g_launcher == this) g_launcher = nullptr;
+  CloseGameWindow();  // the game window must not outlive the launcher it refers to
 }
 
 void CMainWnd::OnDestroy() {
   if (g_launcher == this) g_launcher = nullptr;
+  CloseGameWindow();
   CWnd::OnDestroy();
 }
 

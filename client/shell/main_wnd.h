@@ -85,7 +85,8 @@ class CMainWnd : public platform::CWnd, public LauncherHost {
   void ReloadAccessPage();
   // The game window as a window, or null when there is none.
   platform::CWnd* GameWindow() const;
-  void OpenGameWindow();
+  // False when the game window could not be created.
+  bool OpenGameWindow();
   void CloseGameWindow();
   void StartGameCustomerService(std::wstring imRequest);
 

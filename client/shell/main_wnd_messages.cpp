@@ -2,6 +2,7 @@
 // what the other windows ask of it.
 #include "main_wnd.h"
 #include "platform/app.h"
+#include "web/web_dlg.h"
 
 using namespace platform;
 
@@ -42,8 +43,9 @@ void CMainWnd::ConfirmExit() {
 
 // ---- Messages ----
 
+// The launcher hides only when there is a game window to play in.
 void CMainWnd::OnOpenGame() {
-  if (!GameWindow()) OpenGameWindow();
+  if (!GameWindow() && !OpenGameWindow()) return;
   ShowWindow(SW_HIDE);
 }
 
@@ -52,6 +54,13 @@ void CMainWnd::OnLeaveGame() {
   ReloadAccessPage();
   ShowWindow(SW_SHOW);
   SetForegroundWindow();
+  // The dialog was shown with the launcher, before the launcher came up, and a desktop stacks it
+  // below the launcher then: show it again now, above the launcher, where the player picks the
+  // next server.
+  if (AccessDialogAlive() && platform::IsWindowVisible(m_state.accessDlgWnd)) {
+    ShowAccessDialog(false);
+    ShowAccessDialog(true);
+  }
 }
 
 void CMainWnd::OnStartIm() {

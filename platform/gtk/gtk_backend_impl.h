@@ -95,6 +95,7 @@ class GtkBackend final : public Backend {
   void PopupMenu(HWND owner, const MenuItem& menu, POINT screen) override;
   int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
   bool OpenUrl(const std::wstring& url) override;
+  void ShowTooltip(HWND owner, const std::wstring& text, bool visible) override;
 
   void Wakeup() override;
   int RunLoop() override;
@@ -136,6 +137,7 @@ class GtkBackend final : public Backend {
   std::vector<guint16> keysDown_;  // hardware key codes now held, for the repeat flag
   HWND pointerWindow_ = nullptr;  // the window that last received pointer input
   std::map<int, GdkCursor*> cursors_;
+  std::map<HWND, GtkWidget*> tooltips_;  // shown tooltip pop-ups by owner (weak pointers)
   std::atomic<bool> wakeupPending_{false};
   bool quit_ = false;
   int quitCode_ = 0;

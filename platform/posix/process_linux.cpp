@@ -100,9 +100,11 @@ bool TrimProcessMemory() {
   DIR* dir = ::opendir("/proc");
   if (!dir) return false;
   ::closedir(dir);
-  malloc_trim(0);
+  TrimOwnWorkingSet();
   return true;
 }
+
+bool TrimOwnWorkingSet() { return malloc_trim(0) != 0; }
 
 std::wstring GetCurrentProgramPath() {
   return Utf8ToWide(StripDeleted(ReadLink("/proc/self/exe")));

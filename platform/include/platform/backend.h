@@ -68,6 +68,8 @@ class Backend {
   virtual int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) = 0;
   // Opens an address in the user's default browser.
   virtual bool OpenUrl(const std::wstring& url) = 0;
+  // The tooltip of window `owner`: shown with `text` next to the pointer, or hidden.
+  virtual void ShowTooltip(HWND owner, const std::wstring& text, bool visible) = 0;
 
   // The loop. Wakeup is called from any thread after a message was posted; the backend must then
   // call DispatchPending() on the UI thread soon. Timers fire by calling FireTimer on the UI thread.

@@ -27,6 +27,13 @@ struct WindowView {
   std::unique_ptr<Surface> picture;  // last presented picture
 };
 
+struct TooltipView {
+  std::wstring text;
+  bool visible = false;
+  POINT at{};  // the pointer when it was last shown
+  int shows = 0;
+};
+
 struct MessageBoxCall {
   HWND owner;
   std::wstring text;
@@ -49,6 +56,7 @@ class HeadlessBackend : public Backend {
   const WindowView* View(HWND hwnd) const;
   ARGB PixelAt(HWND hwnd, int x, int y) const;  // from the last presented picture
   std::vector<std::wstring> openedUrls;
+  std::map<HWND, TooltipView> tooltips;  // by owner window
   std::vector<MessageBoxCall> messageBoxes;
   std::map<UINT, NOTIFYICONDATA> trayIcons;  // by uID, the icons now shown
   std::vector<std::pair<DWORD, NOTIFYICONDATA>> trayCalls;
@@ -122,6 +130,7 @@ class HeadlessBackend : public Backend {
   void PopupMenu(HWND owner, const MenuItem& menu, POINT screen) override;
   int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) override;
   bool OpenUrl(const std::wstring& url) override;
+  void ShowTooltip(HWND owner, const std::wstring& text, bool visible) override;
   void Wakeup() override {}
   int RunLoop() override;
   void QuitLoop(int code) override { quit_ = true; quitCode_ = code; }

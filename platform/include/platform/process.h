@@ -17,6 +17,11 @@ struct ProcessEntry {
 // Every running process, in ascending id order.
 std::vector<ProcessEntry> EnumProcesses();
 
+// The nearest harmless equivalent of emptying this process's working set: the allocator hands the
+// free memory at the top of its heaps back to the system; pages in use stay. True when memory was
+// handed back.
+bool TrimOwnWorkingSet();
+
 // Gives memory back to the system, as far as this process may: the process list is taken (as a
 // snapshot of all processes would be) and this process's own free heap is returned to the system.
 // Other processes' memory is theirs to manage; nothing is done to it. False when the process list

@@ -1,0 +1,203 @@
+#!/usr/bin/env bash
+# The real client with the stand-in operator site: the access page opens the game window, which
+# comes up maximised on the work area with its caption bar (title with the server name, buttons);
+# keys reach the page and F9 reloads the game address; hovering shows button frames and the boss-key tooltip; the maximise button restores and
+# maximises; a border drag resizes; the close button's question answered with OK returns to the
+# launcher; a window-manager close (Alt+F4) does too.
+#   game_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
+set -euo pipefail
+client=$1 site=$2 root=$3
+shots=${4:-$(mktemp -d)}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../rig/desktop.sh"
+desktop_start --compositor --tray || exit 77
+
+work=$(mktemp -d)
+cleanup() {
+  kill "${pid:-0}" "${spid:-0}" 2>/dev/null || true
+  rm -rf "$work"
+  desktop_stop || true
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$work/client.log" ] && tail -20 "$work/client.log" >&2; exit 1; }
+mkdir -p "$shots"
+step() { echo "[$(date +%T)] $*"; }
+
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
+geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                                      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
+# The access dialog: the mapped 550 x 354 window; prints "ID X Y".
+access_window() {
+  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
+}
+# The visible top-level named ZorvikDuskmere that is neither the launcher nor the tray icon.
+game_window() {
+  local id w
+  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
+    w=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {print $NF}')
+    [ "$id" != "$launcher" ] && [ "${w:-0}" -ge 1000 ] && { echo "$id"; return 0; }
+  done
+  return 1
+}
+# Pixels of a screenshot area whose colour is near the caption title's gold (0xE4D10D).
+title_pixels() {
+  "$(_desktop_im convert)" "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
+    awk '{ if ($1 > 190 && $2 > 170 && $3 < 90) n++ } END { print n + 0 }'
+}
+# "R G B" of a pixel of a screenshot.
+rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
+# Hovers a point with a few small moves (the first motion after a window appears can be lost).
+hover() {
+  xdotool mousemove $(($1 - 40)) "$2"; sleep 0.2
+  xdotool mousemove $(($1 - 1)) "$2"; sleep 0.2
+  xdotool mousemove "$1" "$2"; sleep 0.8
+}
+click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
+
+curl -s -o /dev/null http://127.0.0.1:18080/ && fail "port 18080 is taken by another program"
+"$site" --port 18080 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
+spid=$!
+for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
+
+cp "$client" "$work/Zorvikdkmr"
+printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
+(cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
+pid=$!
+# The launcher: the 1060-pixel-wide window of that name (the tray icon bears it too).
+for _ in $(seq 150); do
+  launcher=""
+  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
+    [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && launcher=$id
+  done
+  [ -n "$launcher" ] && break
+  sleep 0.1
+done
+[ -n "$launcher" ] || fail "launcher did not appear"
+
+open_game() {
+  local dlg
+  for _ in $(seq 150); do
+    dlg=$(access_window || true)
+    [ -n "$dlg" ] && viewable "${dlg%% *}" && break
+    sleep 0.1
+  done
+  [ -n "$dlg" ] && viewable "${dlg%% *}" || fail "access page not shown"
+  read -r _ DX DY <<<"$dlg"
+  # Wait until the page shows its sign-in button (gold).
+  local r g b
+  for _ in $(seq 150); do
+    desktop_screenshot "$work/page.png"
+    read -r r g b < <(rgb "$work/page.png" $((DX + 118)) $((DY + 185)))
+    [ "$r" -gt 80 ] && [ "$r" -gt "$g" ] && [ "$g" -gt "$b" ] && break
+    sleep 0.1
+  done
+  [ "$r" -gt 80 ] && [ "$r" -gt "$g" ] || { desktop_screenshot "$shots/game-no-access-page.png"; fail "access page not drawn ($r,$g,$b)"; }
+  click_at $((DX + 118)) $((DY + 185))  # 登 录
+  sleep 0.8
+  click_at $((DX + 291)) $((DY + 59))   # 1区 · 青龙一区
+  for _ in $(seq 100); do game=$(game_window || true); [ -n "$game" ] && break; sleep 0.1; done
+  [ -n "$game" ] || fail "no game window"
+  for _ in $(seq 50); do viewable "$launcher" || break; sleep 0.1; done
+  viewable "$launcher" && fail "launcher still shown with the game open"
+  sleep 2.5  # the page loads and draws
+}
+
+step "open the game from the access page"
+open_game
+read -r WX WY WW WH < <(xprop -root _NET_WORKAREA | sed 's/.*= //; s/,//g' | awk '{print $1, $2, $3, $4}')
+read -r GX GY GW GH < <(geometry "$game")
+[ "$GX $GY $GW $GH" = "$WX $WY $WW $WH" ] || fail "game at $GX,$GY ${GW}x$GH, work area $WX,$WY ${WW}x$WH"
+desktop_screenshot "$shots/game-maximised.png"
+n=$(title_pixels "$shots/game-maximised.png" $((GX + 60)) $((GY + 8)) 300 24)
+[ "$n" -gt 80 ] || fail "caption title not drawn ($n gold pixels)"
+
+step "walk in the page with the arrow keys, then F9 reloads the game address"
+# The stand-in game's hero stands at the middle of the page, 70 % down, until an arrow key moves it.
+PX=$((GX + 2 + (GW - 4) / 2)) PY=$((GY + 40 + (GH - 42) * 7 / 10))
+hero_here() {
+  local r g b
+  desktop_screenshot "$work/hero.png"
+  read -r r g b < <(rgb "$work/hero.png" "$PX" "$PY")
+  [ "$r" -gt 80 ] && [ "$g" -lt 70 ] && [ "$b" -lt 50 ]
+}
+hero_here || fail "the game page's hero is not at $PX,$PY"
+click_at $((GX + 200)) $((GY + 300))  # the page takes the keyboard
+sleep 0.3
+xdotool keydown Right; sleep 1.5; xdotool keyup Right
+sleep 0.3
+hero_here && fail "the arrow key did not reach the page"
+desktop_screenshot "$shots/game-walked.png"
+xdotool key F9
+for _ in $(seq 50); do hero_here && break; sleep 0.2; done
+hero_here || fail "F9 did not reload the game page"
+
+step "hover the boss-key and close buttons"
+W=$GW
+hover $((GX + W - 128)) $((GY + 20))
+desktop_screenshot "$shots/game-hover-bosskey.png"
+tip=$(desktop_pixel "$shots/game-hover-bosskey.png" $((GX + W - 128 + 8)) $((GY + 20 + 24)))
+case "$tip" in *255,255,225*|*100%,100%,88*) ;; *) fail "no tooltip under the boss-key button ($tip)";; esac
+normal=$(desktop_pixel "$shots/game-maximised.png" $((GX + W - 20)) $((GY + 12)))
+hover $((GX + W - 20)) $((GY + 20))
+desktop_screenshot "$shots/game-hover-close.png"
+hovered=$(desktop_pixel "$shots/game-hover-close.png" $((GX + W - 20)) $((GY + 12)))
+[ "$normal" != "$hovered" ] || fail "close button shows no hover frame ($normal)"
+tip=$(desktop_pixel "$shots/game-hover-close.png" $((GX + W - 128 + 8)) $((GY + 20 + 24)))
+case "$tip" in *255,255,225*|*100%,100%,88*) fail "tooltip still shown over another button";; esac
+
+step "restore with the maximise button"
+hover $((GX + W - 48)) $((GY + 20))
+xdotool click 1
+sleep 1.5
+read -r RX RY RW RH < <(geometry "$game")
+[ "$RW $RH" = "1300 820" ] || fail "restored to ${RW}x$RH, expected 1300x820"
+desktop_screenshot "$shots/game-restored.png"
+
+step "resize by the right border"
+hover $((RX + RW - 1)) $((RY + 400))
+# The window manager takes over the pointer after the press: give it time at every step.
+xdotool mousedown 1 sleep 0.4 mousemove $((RX + RW + 40)) $((RY + 400)) sleep 0.3 \
+  mousemove $((RX + RW + 99)) $((RY + 400)) sleep 0.4 mouseup 1
+sleep 1.5
+read -r SX SY SW SH < <(geometry "$game")
+[ "$SW" -gt "$RW" ] && [ "$SH" = "$RH" ] || fail "right-border drag gave ${SW}x$SH from ${RW}x$RH"
+desktop_screenshot "$shots/game-resized.png"
+n=$(title_pixels "$shots/game-resized.png" $((SX + 60)) $((SY + 8)) 300 24)
+[ "$n" -gt 80 ] || fail "caption title lost after the resize ($n)"
+
+step "maximise again by a double click on the caption"
+xdotool mousemove $((SX + 400)) $((SY + 20)); sleep 0.3
+xdotool click --repeat 2 --delay 80 1
+sleep 1.5
+read -r GX GY GW GH < <(geometry "$game")
+[ "$GW $GH" = "$WW $WH" ] || fail "double click did not maximise (${GW}x$GH)"
+
+step "leave by the close button, answer OK"
+hover $((GX + GW - 20)) $((GY + 20))
+xdotool click 1
+dlg=$(desktop_wait_window '^退出提示$' 10) || fail "leave question did not appear"
+sleep 0.5
+desktop_screenshot "$shots/game-leave-question.png"
+xdotool windowactivate --sync "$dlg" 2>/dev/null || true
+xdotool key Return
+for _ in $(seq 50); do viewable "$launcher" && break; sleep 0.1; done
+viewable "$launcher" || fail "launcher not back after leaving"
+sleep 0.5
+left=$(game_window || true)
+[ -z "$left" ] || fail "game window still shown after leaving: $(xwininfo -id "$left" | grep -E 'xwininfo|Width|Height|upper-left')"
+sleep 1.5
+desktop_screenshot "$shots/game-left.png"
+kill -0 "$pid" 2>/dev/null || fail "client ended"
+
+step "open again; the window manager's close (Alt+F4) also returns to the launcher"
+open_game
+xdotool windowactivate --sync "$game" 2>/dev/null || true
+xdotool mousemove $((WX + 600)) $((WY + 400)); sleep 0.3
+xdotool key alt+F4  # openbox closes the active window
+for _ in $(seq 50); do viewable "$launcher" && break; sleep 0.1; done
+viewable "$launcher" || fail "launcher not back after Alt+F4"
+game_window >/dev/null && fail "game window still shown after Alt+F4"
+kill -0 "$pid" 2>/dev/null || fail "client ended after Alt+F4"
+desktop_screenshot "$shots/game-closed-by-wm.png"
+echo "game e2e: ok (screenshots in $shots)"

@@ -1,0 +1,153 @@
+// The launcher opening the game window (1125), taking it back (1126) whether the player left by
+// the caption bar or the desktop closed the window, and toggling it with the boss key.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "game/slign_game.h"
+#include "headless/browser_headless.h"
+#include "platform/app.h"
+#include "platform/headless.h"
+#include "platform/text.h"
+#include "shell/main_wnd.h"
+#include "web/web_dlg.h"
+
+using namespace platform;
+
+namespace {
+
+class LauncherGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::ofstream(WideToUtf8(GetProgramFolder()) + "static.ini", std::ios::trunc)
+        << "[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n";
+    desk = &headless::Install();
+    headless::InstallBrowserBackend();
+    wnd = new CMainWnd(StartMode::Normal);
+    ASSERT_TRUE(IsWindow(wnd->m_hWnd));
+    wnd->ShowWindow(SW_SHOW);
+    desk->Pump();
+    AccessPage()->FinishNavigation();
+    desk->Pump();
+  }
+  void TearDown() override {
+    if (wnd && IsWindow(wnd->m_hWnd)) wnd->SendMessage(WM_CLOSE);
+    delete wnd;
+    std::filesystem::remove(WideToUtf8(GetProgramFolder()) + "static.ini");
+  }
+  headless::HeadlessBrowser* AccessPage() {
+    return wnd->State().accessDlg ? headless::Browser(wnd->State().accessDlg->m_hWnd) : nullptr;
+  }
+  // The access page opens the game as the page script does.
+  void OpenFromPage(const std::wstring& payload = L"http://127.0.0.1:1/game/play/?s=1|x|S1 Dawn") {
+    ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"OpenGame", payload}).hr, S_OK);
+  }
+  CSlignGame* Game() { return wnd->State().game; }
+  HWND GameHwnd() { return wnd->GameWindowHandle(); }
+  void ClickClose() {
+    const RECT r = Game()->Layout().close;
+    POINT p{r.left + 5, r.top + 5};
+    HWND g = GameHwnd();
+    desk->MouseMove(g, p);
+    desk->LButtonDown(g, p);
+    desk->LButtonUp(g, p);
+  }
+
+  headless::HeadlessBackend* desk = nullptr;
+  CMainWnd* wnd = nullptr;
+};
+
+TEST_F(LauncherGame, OpeningShowsTheGameMaximisedAndHidesTheLauncher) {
+  OpenFromPage();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_EQ(CSlignGame::Current(), Game());
+  EXPECT_TRUE(Game()->IsWindowVisible());
+  EXPECT_FALSE(wnd->IsWindowVisible());
+  RECT r;
+  Game()->GetWindowRect(&r);
+  EXPECT_EQ(r, (RECT{0, 0, 1920, 1040}));
+  headless::HeadlessBrowser* page = headless::Browser(Game()->BrowserWindow());
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->Navigations(), std::vector<std::wstring>{L"http://127.0.0.1:1/game/play/?s=1"});
+  CSlignGame* first = Game();
+  Game()->ShowWindow(SW_HIDE);
+  wnd->SendMessage(1125);
+  EXPECT_EQ(Game(), first) << "a second request keeps the window";
+  EXPECT_FALSE(Game()->IsWindowVisible()) << "and neither shows nor raises it";
+}
+
+TEST_F(LauncherGame, LeavingByTheCloseButtonReturnsToTheAccessPage) {
+  OpenFromPage();
+  const std::wstring access = wnd->State().accessDlg->AccessAddress();
+  const size_t navigations = AccessPage()->Navigations().size();
+  desk->answers.push_back(IDOK);
+  ClickClose();
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_EQ(CSlignGame::Current(), nullptr);
+  EXPECT_TRUE(wnd->IsWindowVisible());
+  EXPECT_EQ(desk->foreground, wnd->m_hWnd);
+  ASSERT_EQ(AccessPage()->Navigations().size(), navigations + 1);
+  EXPECT_EQ(AccessPage()->Navigations().back(), access) << "the access page, not the game";
+}
+
+TEST_F(LauncherGame, CancelKeepsPlaying) {
+  OpenFromPage();
+  desk->answers.push_back(IDCANCEL);
+  ClickClose();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_TRUE(Game()->IsWindowVisible());
+  EXPECT_FALSE(wnd->IsWindowVisible());
+}
+
+TEST_F(LauncherGame, ADesktopCloseBringsTheLauncherBackAndForgetsTheWindow) {
+  OpenFromPage();
+  HWND g = GameHwnd();
+  NotifyCloseRequest(g);
+  desk->Pump();
+  EXPECT_FALSE(IsWindow(g));
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_TRUE(wnd->IsWindowVisible());
+  EXPECT_TRUE(desk->messageBoxes.empty());
+  // Asked twice (the desktop and the player at once): the second request finds no window.
+  OpenFromPage();
+  g = GameHwnd();
+  desk->answers.push_back(IDOK);
+  NotifyCloseRequest(g);
+  ClickClose();
+  desk->Pump();
+  EXPECT_EQ(Game(), nullptr);
+  EXPECT_TRUE(wnd->IsWindowVisible());
+}
+
+TEST_F(LauncherGame, ARestoredWindowOpensRestoredNextTime) {
+  OpenFromPage();
+  Game()->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(300, 20));
+  EXPECT_EQ(wnd->State().shared.maximized, 0);
+  wnd->SendMessage(1126);
+  OpenFromPage();
+  RECT r;
+  Game()->GetWindowRect(&r);
+  EXPECT_EQ(r, (RECT{310, 111, 1610, 931}));
+}
+
+TEST_F(LauncherGame, BossKeyTogglesTheGameWindowOnly) {
+  OpenFromPage();
+  ASSERT_TRUE(desk->PressHotKey(0, VK_F10));
+  EXPECT_FALSE(Game()->IsWindowVisible());
+  EXPECT_FALSE(wnd->IsWindowVisible());
+  ASSERT_TRUE(desk->PressHotKey(0, VK_F10));
+  EXPECT_TRUE(Game()->IsWindowVisible());
+  EXPECT_EQ(desk->foreground, GameHwnd());
+  EXPECT_FALSE(wnd->IsWindowVisible());
+}
+
+TEST_F(LauncherGame, TheGameWindowGoesWithTheLauncher) {
+  OpenFromPage();
+  HWND g = GameHwnd();
+  wnd->DestroyWindow();
+  EXPECT_FALSE(IsWindow(g));
+  EXPECT_EQ(CSlignGame::Current(), nullptr);
+}
+
+}  // namespace
