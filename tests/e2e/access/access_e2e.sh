@@ -15,8 +15,9 @@ work=$(mktemp -d)
 cleanup() {
   # Only what this script started: "kill 0" would end the whole process group, the test runner too.
   local p
-  for p in "${pid:-}" "${spid:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null; done
-  true
+  for p in "${pid:-}" "${spid:-}"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
   rm -rf "$work"
   desktop_stop || true
 }
