@@ -13,11 +13,7 @@ desktop_start --compositor || exit 77
 
 work=$(mktemp -d)
 cleanup() {
-  # Only what this script started: "kill 0" would end the whole process group, the test runner too.
-  local p
-  for p in "${pid:-}" "${spid:-}"; do
-    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
-  done
+  end_processes "${pid:-}" "${spid:-}"
   rm -rf "$work"
   desktop_stop || true
 }

@@ -14,7 +14,7 @@ desktop_start --compositor --tray || exit 77
 
 work=$(mktemp -d)
 cleanup() {
-  kill "${pid:-0}" "${spid:-0}" 2>/dev/null || true
+  end_processes "${pid:-}" "${spid:-}"
   rm -rf "$work"
   desktop_stop || true
 }

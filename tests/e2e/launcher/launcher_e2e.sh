@@ -10,7 +10,7 @@ source "$here/../rig/desktop.sh"
 desktop_start --compositor --tray || exit 77
 
 work=$(mktemp -d)
-trap 'if [ -n "${pid:-}" ]; then kill "$pid" 2>/dev/null || true; fi; rm -rf "$work"; desktop_stop || true' EXIT
+trap 'end_processes "${pid:-}"; rm -rf "$work"; desktop_stop || true' EXIT
 cp "$client" "$work/Zorvikdkmr"
 printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
 mkdir -p "$shots"

@@ -120,6 +120,15 @@ desktop_start() {
   return 0
 }
 
+# Ends the processes a test started, by id; empty ids are skipped ("kill 0" would end the whole
+# process group, the test runner with it) and processes already gone are no failure.
+end_processes() {
+  local p
+  for p in "$@"; do
+    if [ -n "$p" ]; then kill "$p" 2>/dev/null || true; fi
+  done
+}
+
 desktop_stop() {
   local i pid
   for (( i=${#_DESKTOP_PIDS[@]}-1; i>=0; i-- )); do
