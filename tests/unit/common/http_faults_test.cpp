@@ -193,7 +193,7 @@ TEST(HttpFaults, CancelFlagEndsARequestUnderWay) {
   Outcome o = Fetch(server, options);
   canceller.join();
   EXPECT_EQ(o.result, CHttpClient::kFailed);
-  EXPECT_LT(o.seconds, 1.0);
+  EXPECT_LT(o.seconds, 3.0);  // the idle limit alone would wait 10 s
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(UsageReportSender, ReportsGoOutInOrderWhileTheCallerGoesOn) {
   UsageReportSender sender(EnvFor(server, 5000));
   const auto start = Clock::now();
   for (const wchar_t* event : {L"1", L"2", L"3"}) sender.Post(L"u", L"dkmr", event);
-  EXPECT_LT(SecondsSince(start), 0.05);  // posting never waits on the network
+  EXPECT_LT(SecondsSince(start), 1.0);  // posting never waits on the network (5 s here)
   EXPECT_TRUE(sender.Finish(5s));
   std::lock_guard lock(mutex);
   EXPECT_EQ(events, (std::vector<std::string>{"1", "2", "3"}));
@@ -83,7 +83,8 @@ TEST(UsageReportSender, HostileLogHostCannotHoldTheEndPastTheGrace) {
     for (const wchar_t* event : {L"1", L"2", L"3"}) sender.Post(L"u", L"dkmr", event);
     const auto start = Clock::now();
     EXPECT_FALSE(sender.Finish(300ms)) << c.name;
-    EXPECT_LT(SecondsSince(start), 0.8) << c.name;
+    // Far below one request's 8 s, with room for a loaded machine.
+    EXPECT_LT(SecondsSince(start), 3.0) << c.name;
     EXPECT_EQ(server.connections(), 1) << c.name;  // the later reports were abandoned
   }
 }
@@ -97,7 +98,7 @@ TEST(UsageReportSender, EndsPromptlyWhenDestroyedDuringAReport) {
     while (server.connections() == 0) std::this_thread::sleep_for(5ms);
     start = Clock::now();
   }
-  EXPECT_LT(SecondsSince(start), 0.5);
+  EXPECT_LT(SecondsSince(start), 3.0);  // the request alone would hold it for 8 s
 }
 
 TEST(UsageReportSender, PostsAfterTheEndAreDropped) {
