@@ -15,7 +15,8 @@ CSlignGame* g_currentGame = nullptr;
 
 CSlignGame* CSlignGame::Current() { return g_currentGame; }
 
-CSlignGame::CSlignGame(LauncherHost& host) : m_host(host) {
+CSlignGame::CSlignGame(LauncherHost& host, game_workers::CacheCleanerSteps cleanerSteps)
+    : m_host(host), m_cleanerSteps(std::move(cleanerSteps)) {
   m_pSite = ComPtr<CWebCtrlInterFace>::Adopt(CreateWebCtrlSite(kSlignGameBrowser, nullptr));
   CreateEx(0, L"", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
            RECT{0, 0, 0, 0}, nullptr);
@@ -87,7 +88,7 @@ int CSlignGame::OnCreate() {
   m_tooltip.UpdateTipText(L"");
   m_tooltip.Hide();
 
-  m_cleaner = std::make_unique<game_workers::CacheCleaning>(m_hWnd, m_images[kImgSpinner]);
+  m_cleaner = std::make_unique<game_workers::CacheCleaning>(m_hWnd, m_images[kImgSpinner], m_cleanerSteps);
   m_cleaner->SetButtonRect(m_layout.clearCache);
   if (m_host.Shared().accountBound == 0) {
     m_animation = std::make_unique<game_workers::ActivationAnimation>(

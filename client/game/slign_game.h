@@ -29,7 +29,9 @@ constexpr platform::UINT_PTR kActivationTimerId = 1001;
 class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
  public:
   // Creates the window at once, hidden. When creation fails the object has no window.
-  explicit CSlignGame(LauncherHost& host);
+  // `cleanerSteps`: what a cache clearing does (tests put in quick steps of their own).
+  explicit CSlignGame(LauncherHost& host,
+                      game_workers::CacheCleanerSteps cleanerSteps = game_workers::CacheCleanerSteps::Platform());
   ~CSlignGame() override;
 
   // The game window that exists now, or null (cleared when its window is destroyed).
@@ -93,6 +95,7 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   CJihuoWnd* m_pJihuoWnd = nullptr;
   // The workers that draw on this window: the clear-cache spinner (with its cleaner) and the
   // activation button's animation. Both are stopped first thing when the window closes.
+  game_workers::CacheCleanerSteps m_cleanerSteps;
   std::unique_ptr<game_workers::CacheCleaning> m_cleaner;
   std::unique_ptr<game_workers::ActivationAnimation> m_animation;
   // The activation rectangle, shared with the animation, which empties it once the account is bound.
