@@ -66,6 +66,7 @@ def one_start(argv, cwd, env):
             if f"game-{key}" in stamps:
                 result[key] = (stamps[f"game-{key}"] - req) / 1e6
     result["seen"] = sorted(stamps)
+    result["since_request"] = {k: (v - req) / 1e6 for k, v in stamps.items() if req is not None and v >= req}
     return result
 
 
@@ -118,6 +119,12 @@ def main():
         parts = ", ".join(f"{k} {statistics.median([r['pss_parts'].get(k, 0) for r in runs[name]]) / 1024:.1f}"
                           for k in roles)
         print(f"{name} PSS by process (MiB, medians): {parts}")
+    # Every milestone written at or after the request, to see where the time goes.
+    for name in names:
+        keys = {k for r in runs[name] for k in r["since_request"]}
+        med = {k: statistics.median([r["since_request"][k] for r in runs[name] if k in r["since_request"]]) for k in keys}
+        print(f"{name} milestones after the request (ms, medians): " +
+              ", ".join(f"{k} {med[k]:.1f}" for k in sorted(keys, key=med.get)))
     failed = [(n, i, r["seen"]) for n, rs in runs.items() for i, r in enumerate(rs)
               if r.get("mapped") is None or r.get("loaded") is None or r.get("pss") is None]
     for name, i, seen in failed:

@@ -5,10 +5,10 @@
 //   minimal_webkit URL [GAME_URL]
 //
 // With GAME_URL it also does what the client does when the game is opened: once the first page
-// has loaded ("game-request") it opens a second, undecorated top-level of the game window's size
-// (1300 x 820 at most, centred) with a web view inside a 2-pixel border below a 40-pixel caption,
-// loading GAME_URL ("game-mapped" when that window is first mapped, "game-loaded" when its first
-// document has loaded).
+// has loaded ("game-request") it opens a second, undecorated top-level over the screen's work area
+// (where the client's game window opens, maximised) with a web view inside a 2-pixel border below
+// a 40-pixel caption, loading GAME_URL ("game-mapped" when that window is first mapped,
+// "game-loaded" when its first document has loaded).
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -54,14 +54,15 @@ const char* g_gameUrl = nullptr;
 
 void OpenGameWindow() {
   Milestone("game-request");
-  GdkRectangle screen{};
-  gdk_monitor_get_geometry(gdk_display_get_primary_monitor(gdk_display_get_default()), &screen);
-  const int width = screen.width >= 1300 ? 1300 : screen.width;
-  const int height = screen.height >= 820 ? 820 : screen.height - 80;
+  GdkRectangle work{};
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  gdk_monitor_get_workarea(monitor ? monitor : gdk_display_get_monitor(display, 0), &work);
+  const int width = work.width, height = work.height;
   GtkWidget* win = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_decorated(GTK_WINDOW(win), FALSE);
   gtk_window_set_default_size(GTK_WINDOW(win), width, height);
-  gtk_window_move(GTK_WINDOW(win), (screen.width - width) / 2, (screen.height - 37 - height) / 2);
+  gtk_window_move(GTK_WINDOW(win), work.x, work.y);
   GtkWidget* fixed = gtk_fixed_new();
   gtk_container_add(GTK_CONTAINER(win), fixed);
   GtkWidget* view = webkit_web_view_new();
