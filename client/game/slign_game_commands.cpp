@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "bosskey/run_bosskey_dialog.h"
 #include "platform/process.h"
+#include "platform/trace.h"
 #include "popups/popup_commands.h"
 
 using namespace platform;
@@ -65,5 +66,6 @@ void CSlignGame::DocumentComplete(IDispatch*, VARIANT*) {
   ComPtr<IDispatch> document;
   if (FAILED(m_pBrowser->get_Document(document.Put())) || !document) return;
   if (!QueryAs<IHTMLDocument2>(document.Get(), IID_IHTMLDocument2)) return;
+  TraceMilestone("game-loaded");
   TrimOwnWorkingSet();
 }

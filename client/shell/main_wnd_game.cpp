@@ -2,6 +2,7 @@
 // player leaves the game (or the desktop closes it).
 #include "game/slign_game.h"
 #include "main_wnd.h"
+#include "platform/trace.h"
 
 using namespace platform;
 
@@ -10,12 +11,14 @@ platform::CWnd* CMainWnd::GameWindow() const { return m_state.game; }
 platform::HWND CMainWnd::GameWindowHandle() const { return m_state.game ? m_state.game->GetSafeHwnd() : nullptr; }
 
 bool CMainWnd::OpenGameWindow() {
+  TraceMilestone("game-request");
   auto* game = new CSlignGame(*this);
   if (!IsWindow(game->GetSafeHwnd())) {
     delete game;  // creation failed: nothing to show
     return false;
   }
   m_state.game = game;
+  TraceMilestoneOnMap(game->GetSafeHwnd(), "game-mapped");
   if (m_state.shared.maximized) game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   game->ShowWindow(SW_SHOW);
   return true;

@@ -33,6 +33,7 @@ struct NativeWindow {
   // it in). An owned window asked to come forward before that is activated at the map.
   bool mappedByServer = false;
   bool activateOnMap = false;
+  const char* mapMilestone = nullptr;  // traced at the next map, then cleared
 };
 
 // Where a button press happened, kept for window-manager drags and double-click detection.

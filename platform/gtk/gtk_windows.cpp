@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "gtk/gtk_backend_impl.h"
 #include "gtk/first_map.h"
@@ -100,6 +101,7 @@ gboolean OnMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
     // The first configure event can come while the window manager is still taking the window
     // in, with the window's origin read as 0, 0: where it really is is known once it is mapped.
     w->mappedByServer = true;
+    if (w->mapMilestone) TraceStartup(std::exchange(w->mapMilestone, nullptr));
     if (w->activateOnMap) {
       w->activateOnMap = false;
       gtk_window_present_with_time(GTK_WINDOW(w->frame), ServerTime(w->frame));
