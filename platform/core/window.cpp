@@ -268,6 +268,7 @@ BOOL CWnd::ShowWindow(int cmd) {
   if (!rec) return FALSE;
   HWND h = m_hWnd;
   BOOL wasVisible = rec->visible;
+  const bool wasMinimized = rec->minimized;
   auto tellShown = [&](bool show) {
     if (rec->visible == show) return true;
     ::platform::SendMessage(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);
@@ -320,7 +321,9 @@ BOOL CWnd::ShowWindow(int cmd) {
       GetBackend().ShowWindow(h, rec->minimized ? SW_MINIMIZE : SW_SHOW);
       break;
   }
-  if ((rec = FindRecord(h)) && rec->visible) InvalidateRect(nullptr, FALSE);
+  // A window that comes on screen (or out of its minimised state) is drawn; one that was showing
+  // already keeps its picture, and whatever changed size was invalidated by the size change.
+  if ((rec = FindRecord(h)) && rec->visible && (!wasVisible || wasMinimized)) InvalidateRect(nullptr, FALSE);
   return wasVisible;
 }
 
