@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real client with the stand-in operator site: the access page opens the game window, which
 # comes up maximised on the work area with its caption bar (title with the server name, buttons);
-# keys reach the page and F9 reloads the game address; hovering shows button frames and the boss-key tooltip; the maximise button restores and
-# maximises; a border drag resizes; the close button's question answered with OK returns to the
-# launcher; a window-manager close (Alt+F4) does too.
+# Escape never reaches the page while other keys do, and F9 reloads the game address; hovering
+# shows button frames and the boss-key tooltip; the maximise button restores and maximises; a
+# border drag resizes, and a drag far inwards stops at 1050 x 700; the close button's question
+# answered with OK returns to the launcher; a window-manager close (Alt+F4) does too.
 #   game_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
 client=$1 site=$2 root=$3
@@ -112,6 +113,21 @@ desktop_screenshot "$shots/game-maximised.png"
 n=$(title_pixels "$shots/game-maximised.png" $((GX + 60)) $((GY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title not drawn ($n gold pixels)"
 
+step "Escape never reaches the page, other keys do"
+# The stand-in game marks the keys it sees at its top right: red once Escape came, green once
+# another key came.
+ESCX=$((GX + 2 + GW - 4 - 22)) KEYX=$((GX + 2 + GW - 4 - 50)) MARKY=$((GY + 40 + 22))
+mark() { desktop_screenshot "$work/mark.png"; rgb "$work/mark.png" "$1" "$MARKY"; }
+[ "$(mark "$ESCX")" = "64 64 64" ] && [ "$(mark "$KEYX")" = "64 64 64" ] ||
+  fail "the page's key marks are not there ($(mark "$ESCX") / $(mark "$KEYX"))"
+click_at $((GX + 200)) $((GY + 300))  # the page takes the keyboard
+sleep 0.3
+xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2; xdotool key k
+for _ in $(seq 50); do [ "$(mark "$KEYX")" = "0 255 0" ] && break; sleep 0.1; done
+desktop_screenshot "$shots/game-keys-seen.png"
+[ "$(mark "$KEYX")" = "0 255 0" ] || fail "a letter key did not reach the page"
+[ "$(mark "$ESCX")" = "64 64 64" ] || fail "Escape reached the page ($(mark "$ESCX"))"
+
 step "walk in the page with the arrow keys, then F9 reloads the game address"
 # The stand-in game's hero stands at the middle of the page, 70 % down, until an arrow key moves it.
 PX=$((GX + 2 + (GW - 4) / 2)) PY=$((GY + 40 + (GH - 42) * 7 / 10))
@@ -165,6 +181,24 @@ read -r SX SY SW SH < <(geometry "$game")
 desktop_screenshot "$shots/game-resized.png"
 n=$(title_pixels "$shots/game-resized.png" $((SX + 60)) $((SY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title lost after the resize ($n)"
+
+step "drag the right and bottom borders far inwards: the window stops at 1050 x 700"
+border_drag() {  # FROM_X FROM_Y TO_X TO_Y
+  hover "$1" "$2"
+  xdotool mousedown 1 sleep 0.4 mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.3 \
+    mousemove "$3" "$4" sleep 0.4 mouseup 1
+}
+border_drag $((SX + SW - 1)) $((SY + 400)) $((SX + 300)) $((SY + 400))
+for _ in $(seq 30); do read -r MX MY MW MH < <(geometry "$game"); [ "$MW" != "$SW" ] && break; sleep 0.1; done
+[ "$MX $MW $MH" = "$SX 1050 $SH" ] || fail "right border dragged inwards gave $MX ${MW}x$MH, expected $SX 1050x$SH"
+border_drag $((MX + 500)) $((MY + MH - 1)) $((MX + 500)) $((MY + 150))
+for _ in $(seq 30); do read -r MX MY MW MH < <(geometry "$game"); [ "$MH" != "$SH" ] && break; sleep 0.1; done
+[ "$MY $MW $MH" = "$SY 1050 700" ] || fail "bottom border dragged inwards gave $MY ${MW}x$MH, expected $SY 1050x700"
+sleep 0.8
+desktop_screenshot "$shots/game-minimum-size.png"
+n=$(title_pixels "$shots/game-minimum-size.png" $((MX + 60)) $((MY + 8)) 300 24)
+[ "$n" -gt 80 ] || fail "caption title lost at the minimum size ($n)"
+SX=$MX SY=$MY
 
 step "maximise again by a double click on the caption"
 xdotool mousemove $((SX + 400)) $((SY + 20)); sleep 0.3
