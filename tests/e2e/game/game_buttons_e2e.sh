@@ -82,6 +82,12 @@ click_at $((GX + PAY_C)) $((GY + 20))
 wait_for is_light $((PX + 20)) $((PY + 230)) || { cp "$work/now.png" "$shots/buttons-no-pay.png"; fail "pay pop-up not shown at $PX,$PY"; }
 sleep 0.3
 desktop_screenshot "$shots/buttons-pay-popup.png"
+# Its 238 x 270 page ends where it should: light just inside the bottom and right edges, the
+# game's dark page just outside.
+cp "$shots/buttons-pay-popup.png" "$work/now.png"
+is_light $((PX + 20)) $((PY + 266)) && is_light $((PX + 234)) $((PY + 230)) &&
+  not is_light $((PX + 20)) $((PY + 275)) && not is_light $((PX + 243)) $((PY + 230)) ||
+  fail "the pay pop-up is not 238 x 270 at $PX,$PY"
 click_at $((PX + 221)) $((PY + 15))  # the page's close button
 wait_for not is_light $((PX + 20)) $((PY + 230)) || fail "the pay pop-up did not close"
 
