@@ -307,7 +307,7 @@ void GtkBackend::MoveWindow(HWND hwnd, const RECT& rect) {
   if (w->maximized) return;  // the window manager owns a maximised window's geometry
   GtkWindow* win = GTK_WINDOW(w->frame);
   w->programSize = SIZE{std::max<LONG>(rect.Width(), 1), std::max<LONG>(rect.Height(), 1)};
-  ApplySizeHints(*w);
+  if (w->minTrack.cx > 0 || w->minTrack.cy > 0) ApplySizeHints(*w);
   gtk_window_move(win, rect.left, rect.top);
   gtk_window_resize(win, w->programSize.cx, w->programSize.cy);
 }
@@ -317,6 +317,8 @@ void GtkBackend::SetMinTrackSize(HWND hwnd, SIZE minimum) {
   if (!w || w->parent) return;
   w->minTrack = minimum;
   ApplySizeHints(*w);
+  // Setting hints can make GTK forget a position asked for before the window is mapped.
+  if (!w->maximized) gtk_window_move(GTK_WINDOW(w->frame), w->rect.left, w->rect.top);
 }
 
 // The minimum size goes to the window manager as a size hint, so that a border drag stops there.
@@ -327,6 +329,10 @@ void GtkBackend::ApplySizeHints(NativeWindow& w) {
   const auto limit = [](LONG minimum, LONG programmed) {
     return minimum > 0 && programmed > 0 ? std::min(minimum, programmed) : minimum;
   };
+  if (w.minTrack.cx <= 0 && w.minTrack.cy <= 0) {
+    gtk_window_set_geometry_hints(GTK_WINDOW(w.frame), nullptr, nullptr, static_cast<GdkWindowHints>(0));
+    return;
+  }
   GdkGeometry hints{};
   hints.min_width = static_cast<gint>(std::max<LONG>(limit(w.minTrack.cx, w.programSize.cx), 1));
   hints.min_height = static_cast<gint>(std::max<LONG>(limit(w.minTrack.cy, w.programSize.cy), 1));

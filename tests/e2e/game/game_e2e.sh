@@ -79,7 +79,9 @@ hover $((GX + W - 48)) $((GY + 20))
 xdotool click 1
 sleep 1.5
 read -r RX RY RW RH < <(geometry "$game")
-[ "$RW $RH" = "1300 820" ] || fail "restored to ${RW}x$RH, expected 1300x820"
+read -r SCW SCH < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+[ "$RX $RY $RW $RH" = "$(( (SCW - 1300) / 2 )) $(( (SCH - 37 - 820) / 2 )) 1300 820" ] ||
+  fail "restored to $RX,$RY ${RW}x$RH, expected 1300x820 centred on the ${SCW}x$SCH screen"
 desktop_screenshot "$shots/game-restored.png"
 
 step "resize by the right border"
