@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/browser_backend.h"
+#include "core/window_internal.h"
 #include "platform/shell.h"
 #include "platform/text_case.h"
 #include "platform/web_address.h"
@@ -224,8 +225,16 @@ class BrowserControl final : public ComObject<BrowserControl, ComLifetime::Delet
   }
 
   // ---- IOleInPlaceActiveObject ----
-  // The engine takes its keys straight from the desktop; nothing is translated here.
-  HRESULT TranslateAccelerator(MSG*) override { return S_FALSE; }
+  // The engine takes its keys straight from the desktop: a key offered here is left to go on to
+  // the engine's view even when the window's pre-translation keeps it from the window itself.
+  HRESULT TranslateAccelerator(MSG* msg) override {
+    if (!msg) return E_POINTER;
+    const bool key = msg->message == WM_KEYDOWN || msg->message == WM_KEYUP ||
+                     msg->message == WM_SYSKEYDOWN || msg->message == WM_SYSKEYUP;
+    if (!key || ended_) return S_FALSE;
+    HandCurrentInputToBrowser();
+    return S_OK;
+  }
 
   // ---- BrowserViewEvents ----
   bool OnBeforeNavigate(const std::wstring& url) override {

@@ -16,7 +16,12 @@ struct Queued {
   bool input = false;
   std::promise<LRESULT>* reply = nullptr;  // cross-thread SendMessage waits on this
   std::function<void()> task = nullptr;    // RunOnUiThread: no target window
+  bool* swallowed = nullptr;               // desktop input: set when pre-translation kept it
+  bool* handedOn = nullptr;                // desktop input: a browser asked for it meanwhile
 };
+
+// The desktop input now offered to pre-translation (UI thread only).
+Queued* g_currentInput = nullptr;
 
 struct Queue {
   std::mutex mutex;
@@ -66,7 +71,14 @@ void Deliver(Queued& q) {
     PresentNow(q.msg.hwnd);
     return;
   }
-  if (PreTranslate(q.msg)) return;
+  Queued* outer = g_currentInput;
+  g_currentInput = q.input ? &q : nullptr;
+  const bool kept = PreTranslate(q.msg);
+  g_currentInput = outer;
+  if (kept) {
+    if (q.swallowed) *q.swallowed = true;
+    return;
+  }
   if (!IsLive(q.msg.hwnd)) return;
   if (q.input) {
     DispatchInput(q.msg);
@@ -133,9 +145,19 @@ void ResetQuit() {
   queue().quit = false;
 }
 
-void DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  Push({{hwnd, msg, wParam, lParam}, true});
+bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  bool swallowed = false, handedOn = false;
+  Queued q{{hwnd, msg, wParam, lParam}, true};
+  q.swallowed = &swallowed;
+  q.handedOn = &handedOn;
+  Push(std::move(q));
+  // The queue is emptied here on the UI thread, this message included, so the flags are final.
   DispatchPending();
+  return swallowed && !handedOn;
+}
+
+void HandCurrentInputToBrowser() {
+  if (g_currentInput && g_currentInput->handedOn) *g_currentInput->handedOn = true;
 }
 
 bool DispatchPending() {

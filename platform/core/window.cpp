@@ -60,6 +60,19 @@ NativeWindowInfo InfoOf(const WindowRecord& r) {
 
 POINT ParamPoint(LPARAM l) { return {GET_X_LPARAM(l), GET_Y_LPARAM(l)}; }
 
+// Asks a top-level for its minimum tracking size and hands a changed answer to the desktop.
+void AskMinTrackSize(HWND h) {
+  WindowRecord* rec = FindRecord(h);
+  if (!rec || rec->parent || rec->destroying || !HasBackend()) return;
+  MINMAXINFO info{};
+  ::platform::SendMessage(h, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+  if (!(rec = FindRecord(h)) || rec->destroying) return;
+  const SIZE minimum{std::max<LONG>(info.ptMinTrackSize.x, 0), std::max<LONG>(info.ptMinTrackSize.y, 0)};
+  if (minimum == rec->minTrack) return;
+  rec->minTrack = minimum;
+  GetBackend().SetMinTrackSize(h, minimum);
+}
+
 }  // namespace
 
 void ApplyRect(WindowRecord& rec, const RECT& r, UINT sizeType, bool tellBackend) {
@@ -136,6 +149,7 @@ bool CWnd::CreateEx(DWORD exStyle, const std::wstring& title, DWORD style, const
     return false;
   }
   if (!IsLive(h)) return false;
+  AskMinTrackSize(h);
   if (style & WS_VISIBLE) ShowWindow(SW_SHOW);
   return true;
 }
@@ -269,6 +283,10 @@ BOOL CWnd::ShowWindow(int cmd) {
   HWND h = m_hWnd;
   BOOL wasVisible = rec->visible;
   const bool wasMinimized = rec->minimized;
+  if (cmd != SW_HIDE) {
+    AskMinTrackSize(h);
+    if (!(rec = FindRecord(h))) return FALSE;
+  }
   auto tellShown = [&](bool show) {
     if (rec->visible == show) return true;
     ::platform::SendMessage(h, WM_SHOWWINDOW, show ? TRUE : FALSE, 0);

@@ -11,6 +11,9 @@ struct WindowRecord;
 void DispatchInput(const MSG& msg);
 // Sends WM_PAINT to every window with an invalid area; true if any was painted.
 bool PaintInvalidWindows();
+// A browser's accelerator translation took the desktop input now being pre-translated: the
+// desktop hands the event on to the browser view even though pre-translation swallowed it.
+void HandCurrentInputToBrowser();
 LRESULT SendMessageFromWorker(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool QuitRequested(int* code);
 void ResetQuit();

@@ -33,6 +33,7 @@ struct WindowRecord {
   bool maximized = false;
   bool enabled = true;
   bool destroying = false;
+  SIZE minTrack{};  // the smallest size a user drag may give the window (top-levels)
   std::wstring title;
   bool invalid = false;
   RECT invalidRect{};

@@ -34,6 +34,8 @@ struct NativeWindow {
   bool mappedByServer = false;
   bool activateOnMap = false;
   const char* mapMilestone = nullptr;  // traced at the next map, then cleared
+  SIZE minTrack{};     // the window's minimum tracking size (0: none)
+  SIZE programSize{};  // the size the program last gave the top-level itself
 };
 
 // Where a button press happened, kept for window-manager drags and double-click detection.
@@ -81,6 +83,7 @@ class GtkBackend final : public Backend {
   void Present(HWND hwnd, const Surface& picture, bool layered) override;
   void BeginMoveDrag(HWND hwnd) override;
   void BeginResizeDrag(HWND hwnd, int edge) override;
+  void SetMinTrackSize(HWND hwnd, SIZE minimum) override;
 
   void SetCursor(int cursorId) override;
   POINT CursorPos() override;
@@ -111,7 +114,8 @@ class GtkBackend final : public Backend {
   void OnButton(NativeWindow& w, GdkEventButton* e);
   void OnMotion(NativeWindow& w, GdkEventMotion* e);
   void OnLeave(NativeWindow& w, GdkEventCrossing* e);
-  void OnKey(NativeWindow& w, GdkEventKey* e);
+  // True when the window kept the key: GTK must not hand it on to the focused widget.
+  bool OnKey(NativeWindow& w, GdkEventKey* e);
   void OnConfigure(NativeWindow& w);
   void OnWindowState(NativeWindow& w, GdkEventWindowState* e);
   void OnFrameDestroyed(HWND hwnd);
@@ -119,6 +123,7 @@ class GtkBackend final : public Backend {
 
  private:
   HWND FocusedWindowIn(NativeWindow& top);
+  void ApplySizeHints(NativeWindow& w);
   POINT ClientPoint(NativeWindow& w, double rootX, double rootY);
   void ForgetTimersOf(HWND hwnd);
   void ForgetTrayOf(HWND hwnd);
@@ -136,6 +141,7 @@ class GtkBackend final : public Backend {
   guint lastButton_ = 0;
   HWND lastButtonWindow_ = nullptr;
   std::vector<guint16> keysDown_;  // hardware key codes now held, for the repeat flag
+  std::vector<guint16> keptKeys_;  // held keys whose press the window kept from the browser view
   HWND pointerWindow_ = nullptr;  // the window that last received pointer input
   std::map<int, GdkCursor*> cursors_;
   std::map<HWND, GtkWidget*> tooltips_;  // shown tooltip pop-ups by owner (weak pointers)

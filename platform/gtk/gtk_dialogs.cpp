@@ -11,6 +11,7 @@ constexpr UINT kButtonsMask = 0x0F;
 constexpr UINT kIconMask = 0xF0;
 constexpr UINT kIconError = 0x10;
 constexpr UINT kIconWarning = 0x30;
+constexpr gint kMinWidth = 260;
 
 GtkMessageType MessageTypeFor(UINT type) {
   switch (type & kIconMask) {
@@ -30,6 +31,9 @@ int GtkBackend::MessageBox(HWND owner, const std::wstring& text, const std::wstr
   GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL, MessageTypeFor(type),
                                              GTK_BUTTONS_NONE, "%s", WideToUtf8(text).c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), WideToUtf8(caption).c_str());
+  // Wide enough for a short caption beside the title bar's buttons: a box sized to a short text
+  // alone gets its caption cut down to an ellipsis.
+  gtk_widget_set_size_request(dialog, kMinWidth, -1);
   if (!parent) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   const bool okCancel = (type & kButtonsMask) == MB_OKCANCEL;
   // The labels of the platform the programs were written for (a Chinese desktop).

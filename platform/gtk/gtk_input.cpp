@@ -100,7 +100,7 @@ void GtkBackend::OnLeave(NativeWindow& w, GdkEventCrossing* e) {
   DeliverInput(w.hwnd, WM_MOUSELEAVE, 0, 0);
 }
 
-void GtkBackend::OnKey(NativeWindow& w, GdkEventKey* e) {
+bool GtkBackend::OnKey(NativeWindow& w, GdkEventKey* e) {
   // The key as it is without Shift (Shift+1 is still the key '1').
   guint keyval = e->keyval;
   gdk_keymap_translate_keyboard_state(gdk_keymap_get_for_display(gdk_window_get_display(e->window)),
@@ -108,7 +108,7 @@ void GtkBackend::OnKey(NativeWindow& w, GdkEventKey* e) {
                                       &keyval, nullptr, nullptr, nullptr);
   UINT vk = VkForKeysym(keyval);
   if (!vk) vk = VkForKeysym(e->keyval);
-  if (!vk) return;
+  if (!vk) return false;
   const bool press = e->type == GDK_KEY_PRESS;
   const bool alt = (e->state & GDK_MOD1_MASK) != 0;
   const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;
@@ -125,7 +125,19 @@ void GtkBackend::OnKey(NativeWindow& w, GdkEventKey* e) {
   if (wasDown || !press) flags |= 1u << 30;
   if (!press) flags |= 1u << 31;
   UINT msg = press ? (sys ? WM_SYSKEYDOWN : WM_KEYDOWN) : (sys ? WM_SYSKEYUP : WM_KEYUP);
-  DeliverInput(FocusedWindowIn(w), msg, vk, static_cast<LPARAM>(flags));
+  const bool kept = DeliverInput(FocusedWindowIn(w), msg, vk, static_cast<LPARAM>(flags));
+  // A key whose press the window kept stays away from the browser view for its release too.
+  auto held = std::find(keptKeys_.begin(), keptKeys_.end(), e->hardware_keycode);
+  if (press) {
+    if (kept && held == keptKeys_.end()) keptKeys_.push_back(e->hardware_keycode);
+    if (!kept && held != keptKeys_.end()) keptKeys_.erase(held);
+    return kept;
+  }
+  if (held != keptKeys_.end()) {
+    keptKeys_.erase(held);
+    return true;
+  }
+  return kept;
 }
 
 void GtkBackend::OnConfigure(NativeWindow& w) {

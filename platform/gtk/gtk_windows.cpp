@@ -57,9 +57,12 @@ gboolean OnLeaveEvent(GtkWidget*, GdkEventCrossing* e, gpointer data) {
   return FALSE;
 }
 
+// Runs on the top-level before GTK hands the key to the focused widget (a browser view): a key
+// the window's pre-translation kept stops here.
 gboolean OnKeyEvent(GtkWidget*, GdkEventKey* e, gpointer data) {
-  if (NativeWindow* w = Lookup(data)) GtkBackend::Instance()->OnKey(*w, e);
-  return FALSE;  // the focused widget (a browser view) still gets the key
+  NativeWindow* w = Lookup(data);
+  if (!w) return FALSE;
+  return GtkBackend::Instance()->OnKey(*w, e) ? TRUE : FALSE;
 }
 
 gboolean OnConfigureEvent(GtkWidget*, GdkEventConfigure*, gpointer data) {
@@ -195,6 +198,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
     if (info.exStyle & WS_EX_TOOLWINDOW) gtk_window_set_skip_taskbar_hint(win, TRUE);
     gtk_window_move(win, info.rect.left, info.rect.top);
     gtk_window_resize(win, width, height);
+    w->programSize = SIZE{width, height};
     g_signal_connect(win, "key-press-event", G_CALLBACK(OnKeyEvent), info.hwnd);
     g_signal_connect(win, "key-release-event", G_CALLBACK(OnKeyEvent), info.hwnd);
     g_signal_connect(win, "configure-event", G_CALLBACK(OnConfigureEvent), info.hwnd);
@@ -304,8 +308,37 @@ void GtkBackend::MoveWindow(HWND hwnd, const RECT& rect) {
   }
   if (w->maximized) return;  // the window manager owns a maximised window's geometry
   GtkWindow* win = GTK_WINDOW(w->frame);
+  w->programSize = SIZE{std::max<LONG>(rect.Width(), 1), std::max<LONG>(rect.Height(), 1)};
+  if (w->minTrack.cx > 0 || w->minTrack.cy > 0) ApplySizeHints(*w);
   gtk_window_move(win, rect.left, rect.top);
-  gtk_window_resize(win, std::max<int>(rect.Width(), 1), std::max<int>(rect.Height(), 1));
+  gtk_window_resize(win, w->programSize.cx, w->programSize.cy);
+}
+
+void GtkBackend::SetMinTrackSize(HWND hwnd, SIZE minimum) {
+  NativeWindow* w = Find(hwnd);
+  if (!w || w->parent) return;
+  w->minTrack = minimum;
+  ApplySizeHints(*w);
+  // Setting hints can make GTK forget a position asked for before the window is mapped.
+  if (!w->maximized) gtk_window_move(GTK_WINDOW(w->frame), w->rect.left, w->rect.top);
+}
+
+// The minimum size goes to the window manager as a size hint, so that a border drag stops there.
+// It never exceeds the size the program gave the window itself: GTK and the window manager would
+// otherwise grow a window the program made smaller (a game window on a small screen).
+void GtkBackend::ApplySizeHints(NativeWindow& w) {
+  if (w.parent) return;
+  const auto limit = [](LONG minimum, LONG programmed) {
+    return minimum > 0 && programmed > 0 ? std::min(minimum, programmed) : minimum;
+  };
+  if (w.minTrack.cx <= 0 && w.minTrack.cy <= 0) {
+    gtk_window_set_geometry_hints(GTK_WINDOW(w.frame), nullptr, nullptr, static_cast<GdkWindowHints>(0));
+    return;
+  }
+  GdkGeometry hints{};
+  hints.min_width = static_cast<gint>(std::max<LONG>(limit(w.minTrack.cx, w.programSize.cx), 1));
+  hints.min_height = static_cast<gint>(std::max<LONG>(limit(w.minTrack.cy, w.programSize.cy), 1));
+  gtk_window_set_geometry_hints(GTK_WINDOW(w.frame), nullptr, &hints, GDK_HINT_MIN_SIZE);
 }
 
 void GtkBackend::SetTitle(HWND hwnd, const std::wstring& title) {

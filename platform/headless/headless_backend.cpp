@@ -1,4 +1,6 @@
 // The in-memory desktop used by tests.
+#include <algorithm>
+
 #include "browser_headless.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -77,15 +79,20 @@ void HeadlessBackend::Click(HWND hwnd, POINT client) {
   LButtonUp(hwnd, client);
 }
 
-void HeadlessBackend::KeyDown(HWND hwnd, UINT vk, bool alt) {
-  DeliverInput(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk, 0);
+void HeadlessBackend::Key(HWND hwnd, UINT msg, UINT vk) {
+  bool kept = DeliverInput(hwnd, msg, vk, 0);
+  // As on the GTK desktop: a key whose press the window kept stays away from the page for its
+  // release too.
+  const bool press = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+  if (press && kept) keptKeys_.insert(vk);
+  else if (press) keptKeys_.erase(vk);
+  else if (keptKeys_.erase(vk)) kept = true;
+  if (!kept) keysToPage.emplace_back(msg, vk);
   Pump();
 }
 
-void HeadlessBackend::KeyUp(HWND hwnd, UINT vk, bool alt) {
-  DeliverInput(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk, 0);
-  Pump();
-}
+void HeadlessBackend::KeyDown(HWND hwnd, UINT vk, bool alt) { Key(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk); }
+void HeadlessBackend::KeyUp(HWND hwnd, UINT vk, bool alt) { Key(hwnd, alt ? WM_SYSKEYUP : WM_KEYUP, vk); }
 
 void HeadlessBackend::SetKeyDown(int vk, bool down) {
   if (down) keysDown_.insert(vk);
@@ -133,9 +140,40 @@ void HeadlessBackend::UserMove(HWND hwnd, POINT topLeft) {
   Pump();
 }
 
+void HeadlessBackend::UserResize(HWND hwnd, int edge, POINT to) {
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end() || it->second.info.parent || edge < 1 || edge > 8) return;
+  const WindowView& v = it->second;
+  // Like a window manager given the size hints the GTK desktop sets: the minimum never exceeds
+  // the size the program gave the window itself.
+  const auto limit = [](LONG minimum, LONG programmed) {
+    return minimum > 0 && programmed > 0 ? std::min(minimum, programmed) : minimum;
+  };
+  const LONG minW = std::max<LONG>(limit(v.minTrack.cx, v.programSize.cx), 1);
+  const LONG minH = std::max<LONG>(limit(v.minTrack.cy, v.programSize.cy), 1);
+  RECT r = v.info.rect;
+  const bool left = edge == 1 || edge == 4 || edge == 7;
+  const bool right = edge == 2 || edge == 5 || edge == 8;
+  const bool top = edge == 3 || edge == 4 || edge == 5;
+  const bool bottom = edge == 6 || edge == 7 || edge == 8;
+  if (left) r.left = std::min(to.x, r.right - minW);
+  if (right) r.right = std::max(to.x, r.left + minW);
+  if (top) r.top = std::min(to.y, r.bottom - minH);
+  if (bottom) r.bottom = std::max(to.y, r.top + minH);
+  it->second.info.rect = r;
+  NotifyMoved(hwnd, r);
+  Pump();
+}
+
 void HeadlessBackend::CreateWindow(const NativeWindowInfo& info) {
   WindowView& v = windows_[info.hwnd];
   v.info = info;
+  v.programSize = SIZE{info.rect.Width(), info.rect.Height()};
+}
+
+void HeadlessBackend::SetMinTrackSize(HWND hwnd, SIZE minimum) {
+  auto it = windows_.find(hwnd);
+  if (it != windows_.end()) it->second.minTrack = minimum;
 }
 
 void HeadlessBackend::DestroyWindow(HWND hwnd) {
@@ -169,7 +207,9 @@ void HeadlessBackend::ShowWindow(HWND hwnd, int cmd) {
 
 void HeadlessBackend::MoveWindow(HWND hwnd, const RECT& rect) {
   auto it = windows_.find(hwnd);
-  if (it != windows_.end()) it->second.info.rect = rect;
+  if (it == windows_.end()) return;
+  it->second.info.rect = rect;
+  if (!it->second.maximized) it->second.programSize = SIZE{rect.Width(), rect.Height()};
 }
 
 void HeadlessBackend::SetTitle(HWND hwnd, const std::wstring& title) {

@@ -45,6 +45,9 @@ class Backend {
   // 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right).
   virtual void BeginMoveDrag(HWND hwnd) = 0;
   virtual void BeginResizeDrag(HWND hwnd, int edge) = 0;
+  // The smallest size the user may drag a top-level to (its WM_GETMINMAXINFO answer); 0 in a
+  // dimension means no limit. Sizes the program sets itself are not limited by it.
+  virtual void SetMinTrackSize(HWND hwnd, SIZE minimum) = 0;
 
   // Pointer and screen.
   virtual void SetCursor(int cursorId) = 0;
@@ -90,7 +93,9 @@ bool HasBackend();
 // Delivers posted messages and paints windows with invalid areas; returns true if anything ran.
 bool DispatchPending();
 // Input from the desktop: queued like posted messages and offered to PreTranslateMessage.
-void DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// Returns true when a PreTranslateMessage swallowed it: the desktop must then not hand the same
+// event on (a browser view inside the window never sees it).
+bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The desktop moved, resized, showed or hid a window by itself (window manager, user drag).
 void NotifyMoved(HWND hwnd, const RECT& screenRect);
 void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized);

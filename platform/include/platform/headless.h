@@ -24,6 +24,8 @@ struct WindowView {
   bool layered = false;
   int icon = 0;
   int presents = 0;
+  SIZE minTrack{};    // the window's last minimum tracking size (0: none)
+  SIZE programSize{}; // the size the program last gave the window itself
   std::unique_ptr<Surface> picture;  // last presented picture
 };
 
@@ -62,6 +64,9 @@ class HeadlessBackend : public Backend {
   std::vector<std::pair<DWORD, NOTIFYICONDATA>> trayCalls;
   std::optional<ShownMenu> lastMenu;
   std::vector<int> cursorHistory;
+  // Key messages the desktop handed on to the focused browser view after the window's
+  // pre-translation (a key the window kept is not here), in order: (message, virtual key).
+  std::vector<std::pair<UINT, UINT>> keysToPage;
   int cursor = IDC_ARROW;
   int moveDrags = 0;
   int resizeDrags = 0;
@@ -97,6 +102,10 @@ class HeadlessBackend : public Backend {
   bool ChooseMenuItem(UINT command);
   // The window manager (or user) moves a window.
   void UserMove(HWND hwnd, POINT topLeft);
+  // The user drags border `edge` (1 left, 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom,
+  // 7 bottom-left, 8 bottom-right) of a top-level to the screen point `to`; the opposite borders
+  // stay, and the size stops at the window's minimum tracking size as a window manager does.
+  void UserResize(HWND hwnd, int edge, POINT to);
   unsigned Now() const { return now_; }
   POINT cursorPos{};
 
@@ -113,6 +122,7 @@ class HeadlessBackend : public Backend {
   void Present(HWND hwnd, const Surface& picture, bool layered) override;
   void BeginMoveDrag(HWND hwnd) override;
   void BeginResizeDrag(HWND hwnd, int edge) override;
+  void SetMinTrackSize(HWND hwnd, SIZE minimum) override;
   void SetCursor(int id) override;
   POINT CursorPos() override { return cursorPos; }
   SIZE ScreenSize() override { return SIZE{monitor_.Width(), monitor_.Height()}; }
@@ -147,6 +157,7 @@ class HeadlessBackend : public Backend {
     unsigned due;
   };
   void Mouse(HWND hwnd, UINT msg, POINT client);
+  void Key(HWND hwnd, UINT msg, UINT vk);
   RECT monitor_;
   RECT workArea_;
   unsigned now_ = 0;
@@ -155,6 +166,7 @@ class HeadlessBackend : public Backend {
   std::map<HWND, WindowView> windows_;
   std::map<std::pair<HWND, UINT_PTR>, Timer> timers_;
   std::set<int> keysDown_;
+  std::set<UINT> keptKeys_;  // keys whose press the window kept from the page
 };
 
 // Installs a fresh headless backend for the process and returns it.

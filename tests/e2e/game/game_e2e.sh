@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real client with the stand-in operator site: the access page opens the game window, which
 # comes up maximised on the work area with its caption bar (title with the server name, buttons);
-# keys reach the page and F9 reloads the game address; hovering shows button frames and the boss-key tooltip; the maximise button restores and
-# maximises; a border drag resizes; the close button's question answered with OK returns to the
-# launcher; a window-manager close (Alt+F4) does too.
+# Escape never reaches the page while other keys do, and F9 reloads the game address; hovering
+# shows button frames and the boss-key tooltip; the maximise button restores and maximises; a
+# border drag resizes, and a drag far inwards stops at 1050 x 700; the close button's question
+# answered with OK returns to the launcher; a window-manager close (Alt+F4) does too.
 #   game_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
 client=$1 site=$2 root=$3
@@ -12,96 +13,8 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 desktop_start --compositor --tray || exit 77
 
-work=$(mktemp -d)
-cleanup() {
-  end_processes "${pid:-}" "${spid:-}"
-  rm -rf "$work"
-  desktop_stop || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/client.log" ] && tail -20 "$work/client.log" >&2; exit 1; }
-mkdir -p "$shots"
-step() { echo "[$(date +%T)] $*"; }
-
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-                                      /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
-# The access dialog: the mapped 550 x 354 window; prints "ID X Y".
-access_window() {
-  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
-}
-# The visible top-level named ZorvikDuskmere that is neither the launcher nor the tray icon.
-game_window() {
-  local id w
-  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
-    w=$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {print $NF}')
-    [ "$id" != "$launcher" ] && [ "${w:-0}" -ge 1000 ] && { echo "$id"; return 0; }
-  done
-  return 1
-}
-# Pixels of a screenshot area whose colour is near the caption title's gold (0xE4D10D).
-title_pixels() {
-  "$(_desktop_im convert)" "$1" -crop "$4x$5+$2+$3" +repage -depth 8 txt:- |
-    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
-    awk '{ if ($1 > 190 && $2 > 170 && $3 < 90) n++ } END { print n + 0 }'
-}
-# "R G B" of a pixel of a screenshot.
-rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
-# Hovers a point with a few small moves (the first motion after a window appears can be lost).
-hover() {
-  xdotool mousemove $(($1 - 40)) "$2"; sleep 0.2
-  xdotool mousemove $(($1 - 1)) "$2"; sleep 0.2
-  xdotool mousemove "$1" "$2"; sleep 0.8
-}
-click_at() { xdotool mousemove "$1" "$2"; sleep 0.3; xdotool click 1; }
-
-curl -s -o /dev/null http://127.0.0.1:18080/ && fail "port 18080 is taken by another program"
-"$site" --port 18080 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
-spid=$!
-for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
-
-cp "$client" "$work/Zorvikdkmr"
-printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
-(cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
-pid=$!
-# The launcher: the 1060-pixel-wide window of that name (the tray icon bears it too).
-for _ in $(seq 150); do
-  launcher=""
-  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
-    [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && launcher=$id
-  done
-  [ -n "$launcher" ] && break
-  sleep 0.1
-done
-[ -n "$launcher" ] || fail "launcher did not appear"
-
-open_game() {
-  local dlg
-  for _ in $(seq 150); do
-    dlg=$(access_window || true)
-    [ -n "$dlg" ] && viewable "${dlg%% *}" && break
-    sleep 0.1
-  done
-  [ -n "$dlg" ] && viewable "${dlg%% *}" || fail "access page not shown"
-  read -r _ DX DY <<<"$dlg"
-  # Wait until the page shows its sign-in button (gold).
-  local r g b
-  for _ in $(seq 150); do
-    desktop_screenshot "$work/page.png"
-    read -r r g b < <(rgb "$work/page.png" $((DX + 118)) $((DY + 185)))
-    [ "$r" -gt 80 ] && [ "$r" -gt "$g" ] && [ "$g" -gt "$b" ] && break
-    sleep 0.1
-  done
-  [ "$r" -gt 80 ] && [ "$r" -gt "$g" ] || { desktop_screenshot "$shots/game-no-access-page.png"; fail "access page not drawn ($r,$g,$b)"; }
-  click_at $((DX + 118)) $((DY + 185))  # 登 录
-  sleep 0.8
-  click_at $((DX + 291)) $((DY + 59))   # 1区 · 青龙一区
-  for _ in $(seq 100); do game=$(game_window || true); [ -n "$game" ] && break; sleep 0.1; done
-  [ -n "$game" ] || fail "no game window"
-  for _ in $(seq 50); do viewable "$launcher" || break; sleep 0.1; done
-  viewable "$launcher" && fail "launcher still shown with the game open"
-  sleep 2.5  # the page loads and draws
-}
+source "$here/game_rig.sh"
+game_rig_start
 
 step "open the game from the access page"
 open_game
@@ -111,6 +24,21 @@ read -r GX GY GW GH < <(geometry "$game")
 desktop_screenshot "$shots/game-maximised.png"
 n=$(title_pixels "$shots/game-maximised.png" $((GX + 60)) $((GY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title not drawn ($n gold pixels)"
+
+step "Escape never reaches the page, other keys do"
+# The stand-in game marks the keys it sees at its top right: red once Escape came, green once
+# another key came.
+ESCX=$((GX + 2 + GW - 4 - 22)) KEYX=$((GX + 2 + GW - 4 - 50)) MARKY=$((GY + 40 + 22))
+mark() { desktop_screenshot "$work/mark.png"; rgb "$work/mark.png" "$1" "$MARKY"; }
+[ "$(mark "$ESCX")" = "64 64 64" ] && [ "$(mark "$KEYX")" = "64 64 64" ] ||
+  fail "the page's key marks are not there ($(mark "$ESCX") / $(mark "$KEYX"))"
+click_at $((GX + 200)) $((GY + 300))  # the page takes the keyboard
+sleep 0.3
+xdotool key Escape; sleep 0.2; xdotool key Escape; sleep 0.2; xdotool key k
+for _ in $(seq 50); do [ "$(mark "$KEYX")" = "0 255 0" ] && break; sleep 0.1; done
+desktop_screenshot "$shots/game-keys-seen.png"
+[ "$(mark "$KEYX")" = "0 255 0" ] || fail "a letter key did not reach the page"
+[ "$(mark "$ESCX")" = "64 64 64" ] || fail "Escape reached the page ($(mark "$ESCX"))"
 
 step "walk in the page with the arrow keys, then F9 reloads the game address"
 # The stand-in game's hero stands at the middle of the page, 70 % down, until an arrow key moves it.
@@ -151,7 +79,9 @@ hover $((GX + W - 48)) $((GY + 20))
 xdotool click 1
 sleep 1.5
 read -r RX RY RW RH < <(geometry "$game")
-[ "$RW $RH" = "1300 820" ] || fail "restored to ${RW}x$RH, expected 1300x820"
+read -r SCW SCH < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+[ "$RX $RY $RW $RH" = "$(( (SCW - 1300) / 2 )) $(( (SCH - 37 - 820) / 2 )) 1300 820" ] ||
+  fail "restored to $RX,$RY ${RW}x$RH, expected 1300x820 centred on the ${SCW}x$SCH screen"
 desktop_screenshot "$shots/game-restored.png"
 
 step "resize by the right border"
@@ -165,6 +95,24 @@ read -r SX SY SW SH < <(geometry "$game")
 desktop_screenshot "$shots/game-resized.png"
 n=$(title_pixels "$shots/game-resized.png" $((SX + 60)) $((SY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title lost after the resize ($n)"
+
+step "drag the right and bottom borders far inwards: the window stops at 1050 x 700"
+border_drag() {  # FROM_X FROM_Y TO_X TO_Y
+  hover "$1" "$2"
+  xdotool mousedown 1 sleep 0.4 mousemove $(( ($1 + $3) / 2 )) $(( ($2 + $4) / 2 )) sleep 0.3 \
+    mousemove "$3" "$4" sleep 0.4 mouseup 1
+}
+border_drag $((SX + SW - 1)) $((SY + 400)) $((SX + 300)) $((SY + 400))
+for _ in $(seq 30); do read -r MX MY MW MH < <(geometry "$game"); [ "$MW" != "$SW" ] && break; sleep 0.1; done
+[ "$MX $MW $MH" = "$SX 1050 $SH" ] || fail "right border dragged inwards gave $MX ${MW}x$MH, expected $SX 1050x$SH"
+border_drag $((MX + 500)) $((MY + MH - 1)) $((MX + 500)) $((MY + 150))
+for _ in $(seq 30); do read -r MX MY MW MH < <(geometry "$game"); [ "$MH" != "$SH" ] && break; sleep 0.1; done
+[ "$MY $MW $MH" = "$SY 1050 700" ] || fail "bottom border dragged inwards gave $MY ${MW}x$MH, expected $SY 1050x700"
+sleep 0.8
+desktop_screenshot "$shots/game-minimum-size.png"
+n=$(title_pixels "$shots/game-minimum-size.png" $((MX + 60)) $((MY + 8)) 300 24)
+[ "$n" -gt 80 ] || fail "caption title lost at the minimum size ($n)"
+SX=$MX SY=$MY
 
 step "maximise again by a double click on the caption"
 xdotool mousemove $((SX + 400)) $((SY + 20)); sleep 0.3

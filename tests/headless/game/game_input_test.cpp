@@ -180,6 +180,31 @@ TEST_F(GameInput, KeysBeforeThePage) {
   EXPECT_TRUE(game->IsIconic());
 }
 
+// What the desktop hands on to the page after the window's pre-translation.
+TEST_F(GameInput, KeysTheDesktopHandsOnToThePage) {
+  struct Case {
+    const char* name;
+    UINT key;
+    bool ctrl;
+    bool reachesPage;
+  };
+  const Case cases[] = {
+      {"Escape", VK_ESCAPE, false, false}, {"F9", VK_F9, false, true},
+      {"Ctrl+C", 'C', true, true},         {"Ctrl+X", 'X', true, true},
+      {"A", 'A', false, true},             {"Left", 0x25, false, true},
+  };
+  using Sent = std::vector<std::pair<UINT, UINT>>;
+  for (const Case& c : cases) {
+    desk->SetKeyDown(VK_CONTROL, c.ctrl);
+    desk->keysToPage.clear();
+    desk->KeyDown(game->BrowserWindow(), c.key);
+    desk->KeyUp(game->BrowserWindow(), c.key);
+    const Sent expected = c.reachesPage ? Sent{{WM_KEYDOWN, c.key}, {WM_KEYUP, c.key}} : Sent{};
+    EXPECT_EQ(desk->keysToPage, expected) << c.name;
+  }
+  desk->SetKeyDown(VK_CONTROL, false);
+}
+
 TEST_F(GameInput, F9ReloadsTheGameUrlNotThePageShownNow) {
   ASSERT_TRUE(Page()->FinishNavigation());
   Page()->ClickLink(L"http://127.0.0.1:1/game/elsewhere", headless::LinkTarget::SamePage);

@@ -96,11 +96,57 @@ TEST_F(GameWindow, MaximiseButtonAndDoubleClickToggleAndRestore) {
   }
 }
 
-TEST_F(GameWindow, MinimumTrackingSizeIsAnswered) {
-  Open(false);
+TEST_F(GameWindow, MinimumTrackingSizeIsAnsweredAndGivenToTheDesktop) {
+  game = new ProbeGame(host);
+  h = game->GetSafeHwnd();
   MINMAXINFO info{};
   game->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
   EXPECT_EQ(info.ptMinTrackSize, (POINT{1050, 700}));
+  ASSERT_NE(desk->View(h), nullptr);
+  EXPECT_EQ(desk->View(h)->minTrack, (SIZE{1050, 700})) << "asked at creation, before showing";
+}
+
+// The window at (310, 111, 1610, 931); a border dragged far inwards stops at 1050 x 700, the
+// opposite borders stay, and dragging outwards is free.
+TEST_F(GameWindow, BorderDragsStopAtTheMinimumSize) {
+  struct Case {
+    const char* name;
+    int edge;
+    POINT to;
+    RECT expected;
+  };
+  const Case cases[] = {
+      {"right inwards", 2, {400, 500}, {310, 111, 1360, 931}},
+      {"left inwards", 1, {1500, 500}, {560, 111, 1610, 931}},
+      {"top inwards", 3, {800, 900}, {310, 231, 1610, 931}},
+      {"bottom inwards", 6, {800, 120}, {310, 111, 1610, 811}},
+      {"bottom-right inwards", 8, {320, 120}, {310, 111, 1360, 811}},
+      {"top-left inwards", 4, {1600, 920}, {560, 231, 1610, 931}},
+      {"right a little", 2, {1500, 500}, {310, 111, 1500, 931}},
+      {"right outwards", 2, {1700, 500}, {310, 111, 1700, 931}},
+  };
+  for (const Case& c : cases) {
+    Open(false);
+    ASSERT_EQ(WindowRect(), (RECT{310, 111, 1610, 931})) << c.name;
+    desk->UserResize(h, c.edge, c.to);
+    EXPECT_EQ(WindowRect(), c.expected) << c.name;
+    EXPECT_EQ(game->Width(), c.expected.Width()) << c.name;
+    EXPECT_EQ(game->Height(), c.expected.Height()) << c.name;
+    EXPECT_EQ(game->Layout().close.right, c.expected.Width() - 7) << c.name;
+    Close();
+  }
+}
+
+// On a screen smaller than the minimum the window keeps the smaller size it gave itself; a drag
+// inwards does not grow it, and does not shrink it either.
+TEST_F(GameWindow, OnASmallScreenTheProgramSizeIsKeptAndDragsStopThere) {
+  Desk(SIZE{1024, 700}, RECT{0, 0, 1024, 660});
+  Open(false);
+  const RECT placed = WindowRect();
+  EXPECT_EQ(placed.Width(), 1024);
+  EXPECT_EQ(placed.Height(), 620);
+  desk->UserResize(h, 8, POINT{100, 100});
+  EXPECT_EQ(WindowRect(), placed);
 }
 
 TEST_F(GameWindow, MinimisedAndBackItKeepsItsLayout) {

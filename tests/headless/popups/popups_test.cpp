@@ -247,8 +247,10 @@ TEST_F(Popups, KeysEscapeSwallowedAltF4AsksToExitOthersGoOn) {
     desk->Pump();
     game->keys.clear();
     host.confirmExits = 0;
+    desk->keysToPage.clear();
     desk->KeyDown(popup->m_hWnd, VK_ESCAPE);
     EXPECT_TRUE(game->keys.empty());
+    EXPECT_TRUE(desk->keysToPage.empty()) << "the page never sees Escape";
     EXPECT_TRUE(IsWindow(popup->m_hWnd));
     EXPECT_TRUE(Visible(popup));
     desk->KeyDown(popup->m_hWnd, VK_F4, true);
@@ -257,6 +259,7 @@ TEST_F(Popups, KeysEscapeSwallowedAltF4AsksToExitOthersGoOn) {
     // Any other key takes the ordinary way, on to the game window.
     desk->KeyDown(popup->m_hWnd, 'A');
     EXPECT_EQ(game->keys, std::vector<WPARAM>{'A'});
+    EXPECT_EQ(desk->keysToPage, (std::vector<std::pair<UINT, UINT>>{{WM_KEYDOWN, 'A'}}));
     EXPECT_EQ(host.confirmExits, 1);
     popups::ClosePopup(game->pay);
     popups::ClosePopup(game->jihuo);
