@@ -95,6 +95,11 @@ class StandInGame : public CWnd {
     }
     CWnd* popup = pay_ ? static_cast<CWnd*>(pay) : static_cast<CWnd*>(jihuo);
     if (popup && popup->IsWindowVisible() && !reportedPopup_) {
+      // The game window as it is now: the window manager may have moved it since it was first
+      // reported, and the pop-up goes with it.
+      RECT g{};
+      GetWindowRect(&g);
+      Report("placed", g);
       RECT r{};
       popup->GetWindowRect(&r);
       Report("shown", r);

@@ -54,6 +54,7 @@ run_popup() {
   local shown
   shown=$(wait_line shown) || fail "$kind: pop-up never shown"
   read -r _ PX PY PW PH <<<"$shown"
+  read -r _ GX GY GW GH < <(wait_line placed) || fail "$kind: no game window place at the showing"
   [ "$PW" = "$w" ] && [ "$PH" = "$h" ] || fail "$kind: size ${PW}x${PH}"
   [ "$((PX - GX))" = "$ox" ] && [ "$((PY - GY))" = "$oy" ] || fail "$kind: at $PX,$PY in a game window at $GX,$GY"
   read -r AX AY < <(desktop_window_origin "$gwin")
