@@ -22,3 +22,21 @@ class CWebBrowser : public platform::CWnd {
 
 // The control's automation interface; empty when unavailable.
 platform::ComPtr<platform::IWebBrowser2> QueryWebBrowser(platform::IUnknown* control);
+
+// Navigates the control to `address` (Navigate2 with no flags, target, post data or headers).
+void NavigateTo(platform::IWebBrowser2* browser, const std::wstring& address);
+
+// Takes a web window's control down when the window closes: its site is released, the control is
+// stopped and quit, and the control's window destroyed.
+template <typename Site>
+void ShutDownBrowser(platform::ComPtr<Site>& site, platform::ComPtr<platform::IWebBrowser2>& browser,
+                     CWebBrowser& window) {
+  site.Reset();
+  if (browser) {
+    browser->Stop();
+    browser->Quit();
+    browser.Reset();
+    platform::CoFreeUnusedLibraries();
+  }
+  if (window.GetSafeHwnd()) window.DestroyWindow();
+}

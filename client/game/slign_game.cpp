@@ -164,14 +164,7 @@ void CSlignGame::StopWorkers() {
 }
 
 void CSlignGame::ReleaseBrowser() {
-  m_pSite.Reset();
-  if (m_pBrowser) {
-    m_pBrowser->Stop();
-    m_pBrowser->Quit();
-    m_pBrowser.Reset();
-    CoFreeUnusedLibraries();
-  }
-  if (m_wndBrowser.GetSafeHwnd()) m_wndBrowser.DestroyWindow();
+  ShutDownBrowser(m_pSite, m_pBrowser, m_wndBrowser);
 }
 
 void CSlignGame::OnClose() {

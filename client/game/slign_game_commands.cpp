@@ -22,20 +22,7 @@ void CSlignGame::Reload() {
 }
 
 void CSlignGame::Navigate(const std::wstring& address) {
-  if (!m_pBrowser) return;
-  VARIANT url = BstrVariant(address);
-  VARIANT flags;
-  flags.vt = VT_I4;
-  flags.lVal = 0;
-  VARIANT target;
-  target.vt = VT_BSTR;
-  target.bstrVal = nullptr;
-  VARIANT postData;
-  VARIANT headers;
-  headers.vt = VT_BSTR;
-  headers.bstrVal = nullptr;
-  m_pBrowser->Navigate2(&url, &flags, &target, &postData, &headers);
-  for (VARIANT* v : {&url, &flags, &target, &postData, &headers}) VariantClear(v);
+  NavigateTo(m_pBrowser.Get(), address);
 }
 
 void CSlignGame::OnClearCacheCommand() {

@@ -61,33 +61,13 @@ BOOL CWebDlg::OnInitDialog() {
 }
 
 void CWebDlg::Navigate(const std::wstring& address) {
-  if (!m_pBrowser) return;
-  VARIANT url = BstrVariant(address);
-  VARIANT flags;
-  flags.vt = VT_I4;
-  flags.lVal = 0;
-  VARIANT target;
-  target.vt = VT_BSTR;
-  target.bstrVal = nullptr;
-  VARIANT postData;
-  VARIANT headers;
-  headers.vt = VT_BSTR;
-  headers.bstrVal = nullptr;
-  m_pBrowser->Navigate2(&url, &flags, &target, &postData, &headers);
-  for (VARIANT* v : {&url, &flags, &target, &postData, &headers}) VariantClear(v);
+  NavigateTo(m_pBrowser.Get(), address);
 }
 
 void CWebDlg::ReloadAccessPage() { Navigate(AccessAddress()); }
 
 void CWebDlg::OnCancel() {
-  m_pSite.Reset();
-  if (m_pBrowser) {
-    m_pBrowser->Stop();
-    m_pBrowser->Quit();
-    m_pBrowser.Reset();
-    CoFreeUnusedLibraries();
-  }
-  if (m_wndBrowser.m_hWnd) m_wndBrowser.DestroyWindow();
+  ShutDownBrowser(m_pSite, m_pBrowser, m_wndBrowser);
   CDialog::OnCancel();
   DestroyWindow();  // the object deletes itself after its last message
 }
