@@ -25,7 +25,7 @@ import tempfile
 import threading
 import time
 
-from startup_compare import pss_by_process, spread
+from startup_compare import print_comparison, print_pss_parts, pss_by_process
 
 MEASURES = (("mapped", "request -> mapped (ms)"), ("loaded", "request -> loaded (ms)"), ("pss", "process tree PSS (MiB)"))
 TIMEOUT_S = 40
@@ -101,24 +101,8 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     print(f"{rounds} rounds, load average before {' '.join(load_before)}, after {' '.join(load_after)}")
-    print(f"{'':32}{'median':>9}{'range':>15}{'minimal':>9}{'range':>15}{'ratio':>7}{'per-round ratios':>22}")
-    for key, label in MEASURES:
-        m = [r[key] for r in runs["minimal"] if r.get(key) is not None]
-        for name, _ in programs:
-            c = [r[key] for r in runs[name] if r.get(key) is not None]
-            pairs = sorted(a[key] / b[key] for a, b in zip(runs[name], runs["minimal"])
-                           if a.get(key) is not None and b.get(key))
-            if not c or not m or not pairs:
-                print(f"{name + ' ' + label:32} missing")
-                continue
-            cm, mm = statistics.median(c), statistics.median(m)
-            print(f"{name + ' ' + label:32}{cm:9.1f}{spread(c):>15}{mm:9.1f}{spread(m):>15}{cm / mm:7.2f}"
-                  f"{pairs[0]:11.2f}-{pairs[-1]:.2f} med {statistics.median(pairs):.2f}")
-    for name in names:
-        roles = sorted({k for r in runs[name] for k in r["pss_parts"]})
-        parts = ", ".join(f"{k} {statistics.median([r['pss_parts'].get(k, 0) for r in runs[name]]) / 1024:.1f}"
-                          for k in roles)
-        print(f"{name} PSS by process (MiB, medians): {parts}")
+    print_comparison(runs, [n for n, _ in programs], MEASURES, 32)
+    print_pss_parts(runs, names)
     # Every milestone written at or after the request, to see where the time goes.
     for name in names:
         keys = {k for r in runs[name] for k in r["since_request"]}

@@ -85,6 +85,33 @@ def spread(vals):
     return f"{min(vals):.1f}-{max(vals):.1f}" if vals else "-"
 
 
+def print_comparison(runs, programs, measures, width):
+    """One line per program and measure: its median and range, the minimal program's, the ratio of
+    the medians and the range of the per-round ratios."""
+    print(f"{'':{width}}{'median':>9}{'range':>15}{'minimal':>9}{'range':>15}{'ratio':>7}{'per-round ratios':>22}")
+    for key, label in measures:
+        m = [r[key] for r in runs["minimal"] if r.get(key) is not None]
+        for name in programs:
+            c = [r[key] for r in runs[name] if r.get(key) is not None]
+            pairs = sorted(a[key] / b[key] for a, b in zip(runs[name], runs["minimal"])
+                           if a.get(key) is not None and b.get(key))
+            if not c or not m or not pairs:
+                print(f"{name + ' ' + label:{width}} missing")
+                continue
+            cm, mm = statistics.median(c), statistics.median(m)
+            print(f"{name + ' ' + label:{width}}{cm:9.1f}{spread(c):>15}{mm:9.1f}{spread(m):>15}{cm / mm:7.2f}"
+                  f"{pairs[0]:11.2f}-{pairs[-1]:.2f} med {statistics.median(pairs):.2f}")
+
+
+def print_pss_parts(runs, names):
+    """The median PSS of each process role, per program."""
+    for name in names:
+        roles = sorted({k for r in runs[name] for k in r["pss_parts"]})
+        parts = ", ".join(f"{k} {statistics.median([r['pss_parts'].get(k, 0) for r in runs[name]]) / 1024:.1f}"
+                          for k in roles)
+        print(f"{name} PSS by process (MiB, medians): {parts}")
+
+
 def main():
     client, minimal, url = sys.argv[1:4]
     rounds = int(sys.argv[4]) if len(sys.argv) > 4 else 5
@@ -114,25 +141,9 @@ def main():
         shutil.rmtree(folder, ignore_errors=True)
 
     print(f"{rounds} rounds, load average before {' '.join(load_before)}, after {' '.join(load_after)}")
-    print(f"{'':30}{'median':>9}{'range':>15}{'minimal':>9}{'range':>15}{'ratio':>7}{'per-round ratios':>22}")
-    for key, label in MEASURES:
-        m = [r[key] for r in runs["minimal"] if r.get(key) is not None]
-        for name, _ in programs:
-            c = [r[key] for r in runs[name] if r.get(key) is not None]
-            pairs = sorted(a[key] / b[key] for a, b in zip(runs[name], runs["minimal"])
-                           if a.get(key) is not None and b.get(key))
-            if not c or not m:
-                print(f"{name + ' ' + label:30} missing")
-                continue
-            cm, mm = statistics.median(c), statistics.median(m)
-            print(f"{name + ' ' + label:30}{cm:9.1f}{spread(c):>15}{mm:9.1f}{spread(m):>15}{cm / mm:7.2f}"
-                  f"{pairs[0]:11.2f}-{pairs[-1]:.2f} med {statistics.median(pairs):.2f}")
+    print_comparison(runs, [n for n, _ in programs], MEASURES, 30)
     # Where the memory is (median per process role) and the clients' other milestones.
-    for name in names:
-        roles = sorted({k for r in runs[name] for k in r["pss_parts"]})
-        parts = ", ".join(f"{k} {statistics.median([r['pss_parts'].get(k, 0) for r in runs[name]]) / 1024:.1f}"
-                          for k in roles)
-        print(f"{name} PSS by process (MiB, medians): {parts}")
+    print_pss_parts(runs, names)
     for name, _ in programs:
         extra = sorted({k for r in runs[name] for k in r if k not in ("pss", "pss_parts")},
                        key=lambda k: statistics.median([r[k] for r in runs[name] if k in r]))

@@ -105,6 +105,7 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   void LoadImages();
   CaptionImageSizes ImageSizes() const;
   void ComputeLayout();
+  void SyncActivationRect();
   CaptionContext Context() const;
   void Refresh();
   void ShowTooltip(const std::wstring& text);

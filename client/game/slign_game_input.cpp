@@ -26,8 +26,12 @@ void CSlignGame::HideTooltip() {
   m_tooltip.UpdateTipText(L"");
 }
 
+// The animation empties the activation rectangle once the account is bound; hit tests use what it
+// holds now.
+void CSlignGame::SyncActivationRect() { m_layout.activation = m_activationRect->Get(); }
+
 void CSlignGame::OnMouseMove(UINT, POINT pt) {
-  m_layout.activation = m_activationRect->Get();  // the animation empties it once the account is bound
+  SyncActivationRect();
   MoveOutcome out = m_buttons.OnMove(m_layout, Context(), pt);
   if (out.refresh) Refresh();
   if (out.tooltip == TooltipChange::Hide) HideTooltip();
@@ -46,7 +50,7 @@ void CSlignGame::OnMouseLeave() {
 }
 
 void CSlignGame::OnLButtonDown(UINT, POINT pt) {
-  m_layout.activation = m_activationRect->Get();  // the animation empties it once the account is bound
+  SyncActivationRect();
   PressOutcome out = m_buttons.OnDown(m_layout, Context(), pt);
   InvalidateAll(out.invalidate);
   if (out.action == CaptionAction::MoveWindow) {
@@ -57,7 +61,7 @@ void CSlignGame::OnLButtonDown(UINT, POINT pt) {
 }
 
 void CSlignGame::OnLButtonUp(UINT, POINT pt) {
-  m_layout.activation = m_activationRect->Get();  // the animation empties it once the account is bound
+  SyncActivationRect();
   PressOutcome out = m_buttons.OnUp(m_layout, Context(), pt);
   InvalidateAll(out.invalidate);
   Perform(out.action);
@@ -78,7 +82,7 @@ void CSlignGame::Perform(CaptionAction action) {
     case CaptionAction::BossKey: OnBossKeyCommand(); break;
     case CaptionAction::Pay: OnPayCommand(); break;
     case CaptionAction::Activation: OnActivationCommand(); break;
-    case CaptionAction::Service:  // the customer-service command is wired at merge
+    case CaptionAction::Service:  // no service button until the customer-service chat exists
     case CaptionAction::MoveWindow:
     case CaptionAction::None: break;
   }

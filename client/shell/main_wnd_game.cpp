@@ -34,4 +34,4 @@ void CMainWnd::CloseGameWindow() {
   delete game;
 }
 
-void CMainWnd::StartGameCustomerService(std::wstring) {}  // wired at merge
+void CMainWnd::StartGameCustomerService(std::wstring) {}  // the customer-service chat is not built yet

@@ -7,20 +7,11 @@
 #include <thread>
 
 #include "game_fixture.h"
+#include "game_workers/worker_fixture.h"
 
 using namespace platform;
 
 namespace {
-
-bool PumpUntil(headless::HeadlessBackend& desk, const std::function<bool()>& done, int ms) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  while (std::chrono::steady_clock::now() < end) {
-    desk.Pump();
-    if (done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return done();
-}
 
 TEST(GameWindowLifetime, OpenAndCloseAThousandTimesWhileEveryWorkerRuns) {
   headless::HeadlessBackend& desk = headless::Install({1920, 1080}, {0, 0, 1920, 1040});
@@ -30,13 +21,7 @@ TEST(GameWindowLifetime, OpenAndCloseAThousandTimesWhileEveryWorkerRuns) {
   host.state.accountBound = 0;  // the activation button is animated
 
   std::atomic<int> reports{0};
-  game_workers::CacheCleanerSteps steps;
-  steps.trimMemory = [] { return true; };
-  steps.clearBrowserCache = [](std::function<void(bool)> done) { done(true); };
-  steps.cacheFolder = [] { return std::wstring(); };
-  steps.sweepFolder = [](const std::wstring&) {};
-  steps.showMessage = [&reports](const std::wstring&, const std::wstring&) { ++reports; };
-  steps.settleMs = 0;
+  const game_workers::CacheCleanerSteps steps = QuickCleanerSteps(reports);
 
   constexpr int kRounds = 1000;
   int spun = 0;

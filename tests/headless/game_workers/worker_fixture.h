@@ -3,11 +3,13 @@
 // threads' requests reach the user-interface thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
 #include <vector>
 
+#include "game/workers/cache_cleaner.h"
 #include "platform/draw.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -38,6 +40,18 @@ inline bool PumpUntil(platform::headless::HeadlessBackend& desk, const std::func
     if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+}
+
+// A clearing that does nothing but count its closing message: for tests that start many.
+inline game_workers::CacheCleanerSteps QuickCleanerSteps(std::atomic<int>& reports) {
+  game_workers::CacheCleanerSteps steps;
+  steps.trimMemory = [] { return true; };
+  steps.clearBrowserCache = [](std::function<void(bool)> done) { done(true); };
+  steps.cacheFolder = [] { return std::wstring(); };
+  steps.sweepFolder = [](const std::wstring&) {};
+  steps.showMessage = [&reports](const std::wstring&, const std::wstring&) { ++reports; };
+  steps.settleMs = 0;
+  return steps;
 }
 
 // Lets worker threads run for a while, answering their requests meanwhile.

@@ -53,14 +53,8 @@ TEST(WorkersStress, StartAndStopAThousandTimesWhileTheWindowIsDestroyed) {
   std::shared_ptr<const Image> spinner(Image::FromResource(158));
   std::shared_ptr<const Image> strip(Image::FromResource(142));
   ASSERT_TRUE(spinner && strip);
-  int reports = 0;
-  CacheCleanerSteps steps;
-  steps.trimMemory = [] { return true; };
-  steps.clearBrowserCache = [](std::function<void(bool)> done) { done(true); };
-  steps.cacheFolder = [] { return std::wstring(); };
-  steps.sweepFolder = [](const std::wstring&) {};
-  steps.showMessage = [&reports](const std::wstring&, const std::wstring&) { ++reports; };
-  steps.settleMs = 0;
+  std::atomic<int> reports{0};
+  const CacheCleanerSteps steps = QuickCleanerSteps(reports);
   int bound = 0;
 
   constexpr int kRounds = 1000;
@@ -99,7 +93,7 @@ TEST(WorkersStress, StartAndStopAThousandTimesWhileTheWindowIsDestroyed) {
   }
   // Every clearing finishes by itself and reports once.
   EXPECT_TRUE(PumpUntil(desk, [&] { return reports == kRounds; }, 20000));
-  EXPECT_EQ(reports, kRounds);
+  EXPECT_EQ(reports.load(), kRounds);
   // The workers really ran against the windows (the spinner reached the screen).
   EXPECT_EQ(drawnRounds, kRounds / 10);
 }
