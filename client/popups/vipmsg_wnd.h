@@ -1,0 +1,42 @@
+#pragma once
+// The customer-service chat window: the operator's chat page under a painted title bar, centred
+// in the game window. The game window creates it (hidden) when the chat is opened or a message
+// comes in, and closes and deletes it when it asks to be closed (message 1228 to the game window
+// the launcher holds): by its close button, by the page's "API_close", or by the page closing
+// its own window. The page keeps the title up to date with "DialogBoxTopInfo".
+#include <functional>
+#include <string>
+
+#include "web_popup.h"
+
+class CVipmsgWnd : public CWebPopup {
+ public:
+  // `pageUrl`: the chat page. `showOnLoad`: 1 shows the window once its page has loaded, 0 keeps
+  // it hidden until the game window shows it. `serviceOffline` runs on the user-interface thread
+  // when the page reports the service offline (the game window stops the service button's blink).
+  CVipmsgWnd(LauncherHost& host, platform::CWnd* parent, std::wstring pageUrl, int showOnLoad,
+             std::function<void()> serviceOffline);
+
+  void API_close() override;
+  void DialogBoxTopInfo(std::wstring payload) override;
+
+  void DocumentComplete(platform::IDispatch* disp, platform::VARIANT* url) override;
+  void NewWindow3(platform::IDispatch** ppDisp, platform::VARIANT_BOOL* cancel, platform::DWORD flags,
+                  platform::BSTR urlContext, platform::BSTR url) override;
+  void WindowClosing(platform::VARIANT_BOOL isChildWindow, platform::VARIANT_BOOL* cancel) override;
+
+  const std::wstring& TitleText() const { return m_strTitle; }
+
+ protected:
+  platform::POINT Position(int gameWidth, int gameHeight) const override;
+  std::wstring PageAddress() const override { return m_strUrl; }
+
+ private:
+  // Asks the game window to close this window (posted: the caller returns first).
+  void RequestClose();
+
+  std::wstring m_strUrl;
+  int m_nShowOnLoad;
+  std::function<void()> m_serviceOffline;
+  std::wstring m_strTitle = L"连接客服中...";
+};
