@@ -117,6 +117,11 @@ std::vector<std::string> OperatorSite::Heartbeats() const {
   return m_heartbeats;
 }
 
+std::vector<std::string> OperatorSite::Pages() const {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_pages;
+}
+
 void OperatorSite::Record(std::vector<std::string>& list, const std::string& json) {
   std::lock_guard<std::mutex> lock(m_mutex);
   list.push_back(json);
@@ -162,6 +167,9 @@ void OperatorSite::Routes() {
   s.Get("/test/heartbeats", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(JsonArray(Heartbeats()), "application/json; charset=utf-8");
   });
+  s.Get("/test/pages", [this](const httplib::Request&, httplib::Response& res) {
+    res.set_content(JsonArray(Pages()), "application/json; charset=utf-8");
+  });
 
   // Everything else: the heartbeat on "/" and the pages.
   s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
@@ -183,6 +191,16 @@ void OperatorSite::Routes() {
       return;
     }
     StaticTarget target = ResolveStatic(m_options.root, req.path);
+    {
+      const int status = target.kind == StaticKind::Folder ? 301
+                         : target.kind == StaticKind::NotFound ? 404 : 200;
+      std::ostringstream json;
+      json << "{\"kind\":\"page\",\"received\":" << std::time(nullptr)
+           << ",\"path\":" << JsonString(req.path) << ",\"query\":" << JsonString(query)
+           << ",\"status\":" << status << "}";
+      std::lock_guard<std::mutex> lock(m_mutex);
+      m_pages.push_back(json.str());
+    }
     if (target.kind == StaticKind::Folder) {
       std::string location = req.path + "/";
       if (!query.empty()) location += "?" + query;

@@ -36,6 +36,9 @@ class OperatorSite {
   // JSON objects, one per report / heartbeat received, oldest first.
   std::vector<std::string> Reports() const;
   std::vector<std::string> Heartbeats() const;
+  // JSON objects, one per page request (path, raw query, status), oldest first. Kept in memory
+  // only, not in the log file.
+  std::vector<std::string> Pages() const;
 
  private:
   void Record(std::vector<std::string>& list, const std::string& json);
@@ -46,6 +49,7 @@ class OperatorSite {
   mutable std::mutex m_mutex;
   std::vector<std::string> m_reports;
   std::vector<std::string> m_heartbeats;
+  std::vector<std::string> m_pages;
   std::FILE* m_log = nullptr;
   bool m_stopped = false;
   std::atomic<bool> m_inRun{false};

@@ -192,6 +192,24 @@ TEST(OperatorSite, ServesPagesHeartbeatsAndReports) {
     auto listed = cli.Get("/test/reports");
     ASSERT_TRUE(listed);
     EXPECT_EQ(listed->body, "[" + reports[0] + ",\n" + reports[1] + "]\n");
+
+    // Every page request, with its raw query and the status it got; heartbeats and reports are
+    // not pages.
+    auto pages = runner.site.Pages();
+    const char* const expected[] = {
+        R"("path":"/","query":"","status":200})",
+        R"("path":"/home","query":"x=1","status":301})",
+        R"("path":"/pay/","query":"","status":404})",
+        R"("path":"/","query":"m=game&c=heartbeat&userid=u1&g_id=g&f_id=f&type=xx","status":200})",
+    };
+    ASSERT_EQ(pages.size(), std::size(expected));
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+      EXPECT_EQ(pages[i].rfind(R"({"kind":"page","received":)", 0), 0u) << pages[i];
+      EXPECT_NE(pages[i].find(expected[i]), std::string::npos) << pages[i];
+    }
+    auto pageList = cli.Get("/test/pages");
+    ASSERT_TRUE(pageList);
+    EXPECT_EQ(pageList->body.rfind("[" + pages[0] + ",\n", 0), 0u) << pageList->body;
   }
   // The log file holds one line per report and heartbeat, in arrival order.
   std::ifstream in(log);
