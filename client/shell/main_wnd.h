@@ -93,4 +93,7 @@ class CMainWnd : public platform::CWnd, public LauncherHost {
   LauncherState m_state;
   std::string m_strCreationFailure;
   platform::NOTIFYICONDATA m_tray;
+  // While set, the launcher's showing leaves the access dialog as it is (leaving the game shows
+  // the dialog itself, after the launcher).
+  bool m_bHoldAccessDialog = false;
 };

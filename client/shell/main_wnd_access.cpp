@@ -61,7 +61,7 @@ void CMainWnd::OnShowWindow(BOOL show, UINT status) {
     CreateAccessDialog();
     m_state.accessDlgCreated = 1;
   }
-  ShowAccessDialog(show && !m_state.accessPagePending);
+  if (!m_bHoldAccessDialog) ShowAccessDialog(show && !m_state.accessPagePending);
   CWnd::OnShowWindow(show, status);
 }
 

@@ -52,15 +52,15 @@ void CMainWnd::OnOpenGame() {
 void CMainWnd::OnLeaveGame() {
   CloseGameWindow();
   ReloadAccessPage();
+  // The launcher comes up first and its dialog after it, so that a desktop stacks the dialog
+  // above the launcher, where the player picks the next server. (Showing the dialog with the
+  // launcher and then hiding and showing it again races with the window manager, which may still
+  // be taking in the first showing, and can leave the dialog off the screen.)
+  m_bHoldAccessDialog = true;
   ShowWindow(SW_SHOW);
+  m_bHoldAccessDialog = false;
   SetForegroundWindow();
-  // The dialog was shown with the launcher, before the launcher came up, and a desktop stacks it
-  // below the launcher then: show it again now, above the launcher, where the player picks the
-  // next server.
-  if (AccessDialogAlive() && platform::IsWindowVisible(m_state.accessDlgWnd)) {
-    ShowAccessDialog(false);
-    ShowAccessDialog(true);
-  }
+  ShowAccessDialog(IsWindowVisible() && !m_state.accessPagePending);
 }
 
 void CMainWnd::OnStartIm() {

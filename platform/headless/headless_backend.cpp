@@ -192,6 +192,7 @@ void HeadlessBackend::ShowWindow(HWND hwnd, int cmd) {
   auto it = windows_.find(hwnd);
   if (it == windows_.end()) return;
   WindowView& v = it->second;
+  showCalls.emplace_back(hwnd, cmd);
   switch (cmd) {
     case SW_HIDE: v.visible = false; break;
     case SW_MINIMIZE: v.visible = true; v.minimized = true; break;

@@ -64,6 +64,8 @@ class HeadlessBackend : public Backend {
   std::vector<std::pair<DWORD, NOTIFYICONDATA>> trayCalls;
   std::optional<ShownMenu> lastMenu;
   std::vector<int> cursorHistory;
+  // Every show command the desktop received for a top-level or child window, in order.
+  std::vector<std::pair<HWND, int>> showCalls;
   // Key messages the desktop handed on to the focused browser view after the window's
   // pre-translation (a key the window kept is not here), in order: (message, virtual key).
   std::vector<std::pair<UINT, UINT>> keysToPage;

@@ -126,12 +126,36 @@ TEST_F(LauncherAccess, LeavingTheGameReloadsThePageAndBringsTheLauncherBack) {
   Page()->FinishNavigation();
   const std::wstring access = Page()->CurrentUrl();
   wnd_->SendMessage(1125);
+  const std::size_t before = desk_->showCalls.size();
   wnd_->PostMessage(1126);
   desk_->Pump();
   EXPECT_EQ(Page()->PendingUrl(), access) << "the access page loads afresh";
   EXPECT_TRUE(wnd_->IsWindowVisible());
   EXPECT_TRUE(IsWindowVisible(Dlg()));
   EXPECT_EQ(desk_->foreground, wnd_->m_hWnd);
+  // The desktop is told to show the launcher first and the dialog once after it, so that it
+  // stacks the dialog above the launcher; a hiding in between would race with a window manager.
+  std::vector<std::pair<HWND, int>> launcherAndDialog;
+  for (std::size_t i = before; i < desk_->showCalls.size(); ++i) {
+    if (desk_->showCalls[i].first == wnd_->m_hWnd || desk_->showCalls[i].first == Dlg())
+      launcherAndDialog.push_back(desk_->showCalls[i]);
+  }
+  const std::vector<std::pair<HWND, int>> expected = {{wnd_->m_hWnd, SW_SHOW}, {Dlg(), SW_SHOW}};
+  EXPECT_EQ(launcherAndDialog, expected);
+}
+
+// Leaving the game before the access page has ever loaded brings the launcher back without the
+// dialog, which still waits for its page.
+TEST_F(LauncherAccess, LeavingTheGameBeforeThePageLoadedKeepsTheDialogWaiting) {
+  Start(0);
+  wnd_->SendMessage(1125);
+  wnd_->PostMessage(1126);
+  desk_->Pump();
+  EXPECT_TRUE(wnd_->IsWindowVisible());
+  EXPECT_FALSE(IsWindowVisible(Dlg()));
+  ASSERT_TRUE(Page()->FinishNavigation());
+  desk_->Pump();
+  EXPECT_TRUE(IsWindowVisible(Dlg()));
 }
 
 // Leaving the game reloads the access address itself: when the page had navigated in place to an
