@@ -104,6 +104,8 @@ struct SharedPixels {
 struct Surface::Impl {
   std::shared_ptr<SharedPixels> pixels;
   cairo_surface_t* s = nullptr;  // pixels->s
+  // Set while a window paints (see SetPaintArea): the region drawing may reach.
+  cairo_region_t* paintArea = nullptr;
 
   void Adopt(cairo_surface_t* surface) {
     pixels = std::make_shared<SharedPixels>(surface);
@@ -150,7 +152,22 @@ Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->Adopt(NewSurface(std::max(width, 1), std::max(height, 1)));
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() { ClearPaintArea(); }
+
+void Surface::SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
+  ClearPaintArea();
+  cairo_rectangle_int_t whole{area.left, area.top, area.Width(), area.Height()};
+  impl_->paintArea = cairo_region_create_rectangle(&whole);
+  for (const RECT& r : excluded) {
+    cairo_rectangle_int_t cut{r.left, r.top, r.Width(), r.Height()};
+    if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(impl_->paintArea, &cut);
+  }
+}
+
+void Surface::ClearPaintArea() {
+  if (impl_->paintArea) cairo_region_destroy(impl_->paintArea);
+  impl_->paintArea = nullptr;
+}
 int Surface::Width() const { return cairo_image_surface_get_width(impl_->s); }
 int Surface::Height() const { return cairo_image_surface_get_height(impl_->s); }
 int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->s); }
@@ -334,6 +351,22 @@ Graphics::Graphics(Surface& target) : impl_(std::make_unique<Impl>()) {
   ++impl_->pixels->drawers;
   impl_->surface = target.impl_->s;
   impl_->cr = cairo_create(impl_->surface);
+  ApplyPaintArea();
+}
+
+// Clips to the target's paint area, if it has one; the clip of SetClip comes on top of it.
+void Graphics::ApplyPaintArea() {
+  cairo_reset_clip(impl_->cr);
+  impl_->clipped = false;
+  const cairo_region_t* area = impl_->target->impl_->paintArea;
+  if (!area) return;
+  for (int i = 0, n = cairo_region_num_rectangles(area); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(area, i, &r);
+    cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_clip(impl_->cr);
+  impl_->clipped = true;
 }
 
 Graphics::~Graphics() {
@@ -487,15 +520,12 @@ SIZE Graphics::MeasureString(const std::wstring& text, const Font& font) {
 }
 
 void Graphics::SetClip(const RECT& r) {
+  ApplyPaintArea();
   impl_->clipped = true;
-  cairo_reset_clip(impl_->cr);
   cairo_rectangle(impl_->cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(impl_->cr);
 }
 
-void Graphics::ResetClip() {
-  impl_->clipped = false;
-  cairo_reset_clip(impl_->cr);
-}
+void Graphics::ResetClip() { ApplyPaintArea(); }
 
 }  // namespace platform

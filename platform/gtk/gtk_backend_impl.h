@@ -23,6 +23,7 @@ struct NativeWindow {
   GtkWidget* layer = nullptr;
   cairo_surface_t* picture = nullptr;  // the last presented picture (owned)
   bool layered = false;
+  bool clipChildren = false;          // WS_CLIPCHILDREN: the picture is not drawn under children
   std::vector<PixelRect> inputShape;  // what was last set as input shape (layered only)
   RECT rect{};                        // last known rectangle (screen, or parent-client for children)
   bool shown = false;

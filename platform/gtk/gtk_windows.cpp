@@ -26,13 +26,39 @@ NativeWindow* Lookup(gpointer data) {
   return b ? b->Find(HwndOf(data)) : nullptr;
 }
 
-gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
+// Leaves the places of the window's visible child widgets out of what `cr` draws: they draw
+// themselves on top, and a large window mostly covered by its browser saves the copy.
+void ClipOutChildren(GtkWidget* frame, GtkWidget* layer, cairo_t* cr) {
+  cairo_rectangle_int_t whole{0, 0, gtk_widget_get_allocated_width(frame), gtk_widget_get_allocated_height(frame)};
+  cairo_region_t* area = cairo_region_create_rectangle(&whole);
+  GList* children = gtk_container_get_children(GTK_CONTAINER(layer));
+  for (GList* c = children; c; c = c->next) {
+    GtkWidget* child = GTK_WIDGET(c->data);
+    int x = 0, y = 0;
+    if (!gtk_widget_get_visible(child) || !gtk_widget_translate_coordinates(child, frame, 0, 0, &x, &y)) continue;
+    cairo_rectangle_int_t cut{x, y, gtk_widget_get_allocated_width(child), gtk_widget_get_allocated_height(child)};
+    cairo_region_subtract_rectangle(area, &cut);
+  }
+  g_list_free(children);
+  for (int i = 0, n = cairo_region_num_rectangles(area); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(area, i, &r);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_region_destroy(area);
+  cairo_clip(cr);
+}
+
+gboolean OnDraw(GtkWidget* frame, cairo_t* cr, gpointer data) {
   NativeWindow* w = Lookup(data);
   if (!w) return FALSE;
   if (w->picture) {
+    cairo_save(cr);
+    if (w->clipChildren && w->layer) ClipOutChildren(frame, w->layer, cr);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, w->picture, 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
   } else if (!w->parent) {
     // A top-level with nothing presented yet is see-through rather than garbage.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -170,6 +196,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
   auto w = std::make_unique<NativeWindow>();
   w->hwnd = info.hwnd;
   w->rect = info.rect;
+  w->clipChildren = (info.style & WS_CLIPCHILDREN) != 0;
   const int width = std::max<int>(info.rect.Width(), 1);
   const int height = std::max<int>(info.rect.Height(), 1);
   NativeWindow* parent = (info.style & WS_CHILD) ? Find(info.parent) : nullptr;
