@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -26,13 +28,20 @@ struct Backing {
   unsigned char* data = nullptr;
   bool clearOwed = false;  // the buffer's bytes are undefined; the pixels are all transparent
   bool untouched = true;   // nothing drawn since creation: every pixel is transparent
+  std::size_t mappedBytes = 0;  // the buffer is a private mapping of this size (else malloc)
 };
+
+// Pictures from this size on (a maximised window's) get fresh zeroed pages of their own: they are
+// transparent from the start, and the parts nobody draws on (under a window's browser) never
+// take memory. Smaller ones come from the heap, where a reused block is already in memory.
+constexpr std::size_t kMappedSurfaceBytes = 4u << 20;
 
 const cairo_user_data_key_t kBackingKey{};
 
 void FreeBacking(void* p) {
   auto* b = static_cast<Backing*>(p);
-  std::free(b->data);
+  if (b->mappedBytes) munmap(b->data, b->mappedBytes);
+  else std::free(b->data);
   delete b;
 }
 
@@ -40,15 +49,27 @@ Backing* BackingOf(cairo_surface_t* s) { return static_cast<Backing*>(cairo_surf
 
 cairo_surface_t* NewSurface(int width, int height) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  auto* data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
-  if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
-  auto* b = new Backing{data, true, true};
+  const std::size_t bytes = static_cast<std::size_t>(stride) * height;
+  auto* b = new Backing;
+  if (bytes >= kMappedSurfaceBytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) {
+      b->data = static_cast<unsigned char*>(mapped);
+      b->mappedBytes = bytes;
+    }
+  } else {
+    b->data = static_cast<unsigned char*>(std::malloc(bytes));
+    b->clearOwed = true;
+  }
+  if (!b->data) {
+    delete b;
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  cairo_surface_t* s = cairo_image_surface_create_for_data(b->data, CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_set_user_data(s, &kBackingKey, b, FreeBacking) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    std::free(data);
-    delete b;
+    FreeBacking(b);
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   }
   return s;

@@ -110,6 +110,8 @@ class GtkBackend final : public Backend {
   void StopTimer(HWND hwnd, UINT_PTR id) override;
 
   NativeWindow* Find(HWND hwnd);
+  // The rectangles of the shown child windows of `hwnd`, in its client coordinates.
+  std::vector<RECT> ShownChildRects(HWND hwnd) const;
 
   // Input from GTK signal handlers (gtk_input.cpp).
   void OnButton(NativeWindow& w, GdkEventButton* e);
