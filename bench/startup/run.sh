@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Start-up benchmark on a throw-away X desktop with the stand-in site:
+# Start-up benchmark on a throw-away X desktop with the stand-in site (on the port the build's
+# client uses):
 #   bench/startup/run.sh BUILD_DIR [ROUNDS [OTHER_CLIENT]]
 # OTHER_CLIENT: another build of the client started in the same rounds (before/after a change).
 set -euo pipefail
@@ -7,10 +8,6 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "$1" && pwd)
 rounds=${2:-7}
 source "$top/tests/e2e/rig/desktop.sh"
-desktop_start || exit 77
-"$build/tools/operator-site/operator-site" --port 18080 --root "$top/tools/operator-site/www" --log /dev/null >/dev/null 2>&1 &
-site=$!
-trap 'kill $site 2>/dev/null; desktop_stop || true' EXIT
-for _ in $(seq 50); do curl -s -o /dev/null http://127.0.0.1:18080/ && break; sleep 0.1; done
+source "$top/bench/startup/site.sh"
 python3 "$top/bench/startup/startup_compare.py" "$build/client/Zorvikdkmr" "$build/bench/startup/minimal_webkit" \
-  "http://127.0.0.1:18080/game/s/wdAccess/?name=dkmr&uid=abc&suid=123" "$rounds" ${3:+"$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"}
+  "$site_origin/game/s/wdAccess/?name=dkmr&uid=abc&suid=123" "$rounds" ${3:+"$(cd "$(dirname "$3")" && pwd)/$(basename "$3")"}

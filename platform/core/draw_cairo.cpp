@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
 
+#include <sys/mman.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -26,13 +28,20 @@ struct Backing {
   unsigned char* data = nullptr;
   bool clearOwed = false;  // the buffer's bytes are undefined; the pixels are all transparent
   bool untouched = true;   // nothing drawn since creation: every pixel is transparent
+  std::size_t mappedBytes = 0;  // the buffer is a private mapping of this size (else malloc)
 };
+
+// Pictures from this size on (a maximised window's) get fresh zeroed pages of their own: they are
+// transparent from the start, and the parts nobody draws on (under a window's browser) never
+// take memory. Smaller ones come from the heap, where a reused block is already in memory.
+constexpr std::size_t kMappedSurfaceBytes = 4u << 20;
 
 const cairo_user_data_key_t kBackingKey{};
 
 void FreeBacking(void* p) {
   auto* b = static_cast<Backing*>(p);
-  std::free(b->data);
+  if (b->mappedBytes) munmap(b->data, b->mappedBytes);
+  else std::free(b->data);
   delete b;
 }
 
@@ -40,15 +49,27 @@ Backing* BackingOf(cairo_surface_t* s) { return static_cast<Backing*>(cairo_surf
 
 cairo_surface_t* NewSurface(int width, int height) {
   const int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, width);
-  auto* data = static_cast<unsigned char*>(std::malloc(static_cast<std::size_t>(stride) * height));
-  if (!data) return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-  cairo_surface_t* s = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, width, height, stride);
-  auto* b = new Backing{data, true, true};
+  const std::size_t bytes = static_cast<std::size_t>(stride) * height;
+  auto* b = new Backing;
+  if (bytes >= kMappedSurfaceBytes) {
+    void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped != MAP_FAILED) {
+      b->data = static_cast<unsigned char*>(mapped);
+      b->mappedBytes = bytes;
+    }
+  } else {
+    b->data = static_cast<unsigned char*>(std::malloc(bytes));
+    b->clearOwed = true;
+  }
+  if (!b->data) {
+    delete b;
+    return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  }
+  cairo_surface_t* s = cairo_image_surface_create_for_data(b->data, CAIRO_FORMAT_ARGB32, width, height, stride);
   if (cairo_surface_status(s) != CAIRO_STATUS_SUCCESS ||
       cairo_surface_set_user_data(s, &kBackingKey, b, FreeBacking) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(s);
-    std::free(data);
-    delete b;
+    FreeBacking(b);
     return cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   }
   return s;
@@ -104,6 +125,8 @@ struct SharedPixels {
 struct Surface::Impl {
   std::shared_ptr<SharedPixels> pixels;
   cairo_surface_t* s = nullptr;  // pixels->s
+  // Set while a window paints (see SetPaintArea): the region drawing may reach.
+  cairo_region_t* paintArea = nullptr;
 
   void Adopt(cairo_surface_t* surface) {
     pixels = std::make_shared<SharedPixels>(surface);
@@ -150,7 +173,22 @@ Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
   impl_->Adopt(NewSurface(std::max(width, 1), std::max(height, 1)));
 }
 
-Surface::~Surface() = default;
+Surface::~Surface() { ClearPaintArea(); }
+
+void Surface::SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
+  ClearPaintArea();
+  cairo_rectangle_int_t whole{area.left, area.top, area.Width(), area.Height()};
+  impl_->paintArea = cairo_region_create_rectangle(&whole);
+  for (const RECT& r : excluded) {
+    cairo_rectangle_int_t cut{r.left, r.top, r.Width(), r.Height()};
+    if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(impl_->paintArea, &cut);
+  }
+}
+
+void Surface::ClearPaintArea() {
+  if (impl_->paintArea) cairo_region_destroy(impl_->paintArea);
+  impl_->paintArea = nullptr;
+}
 int Surface::Width() const { return cairo_image_surface_get_width(impl_->s); }
 int Surface::Height() const { return cairo_image_surface_get_height(impl_->s); }
 int Surface::Stride() const { return cairo_image_surface_get_stride(impl_->s); }
@@ -334,6 +372,22 @@ Graphics::Graphics(Surface& target) : impl_(std::make_unique<Impl>()) {
   ++impl_->pixels->drawers;
   impl_->surface = target.impl_->s;
   impl_->cr = cairo_create(impl_->surface);
+  ApplyPaintArea();
+}
+
+// Clips to the target's paint area, if it has one; the clip of SetClip comes on top of it.
+void Graphics::ApplyPaintArea() {
+  cairo_reset_clip(impl_->cr);
+  impl_->clipped = false;
+  const cairo_region_t* area = impl_->target->impl_->paintArea;
+  if (!area) return;
+  for (int i = 0, n = cairo_region_num_rectangles(area); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(area, i, &r);
+    cairo_rectangle(impl_->cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_clip(impl_->cr);
+  impl_->clipped = true;
 }
 
 Graphics::~Graphics() {
@@ -487,15 +541,12 @@ SIZE Graphics::MeasureString(const std::wstring& text, const Font& font) {
 }
 
 void Graphics::SetClip(const RECT& r) {
+  ApplyPaintArea();
   impl_->clipped = true;
-  cairo_reset_clip(impl_->cr);
   cairo_rectangle(impl_->cr, r.left, r.top, r.Width(), r.Height());
   cairo_clip(impl_->cr);
 }
 
-void Graphics::ResetClip() {
-  impl_->clipped = false;
-  cairo_reset_clip(impl_->cr);
-}
+void Graphics::ResetClip() { ApplyPaintArea(); }
 
 }  // namespace platform

@@ -77,6 +77,7 @@ void AskMinTrackSize(HWND h) {
 
 void ApplyRect(WindowRecord& rec, const RECT& r, UINT sizeType, bool tellBackend) {
   RECT old = rec.rect;
+  if (!(old == r)) ExposeInParent(rec, old);
   rec.rect = r;
   HWND h = rec.hwnd;
   if (tellBackend && HasBackend()) GetBackend().MoveWindow(h, r);
@@ -101,6 +102,21 @@ POINT ClientOrigin(const WindowRecord& rec) {
     }
   }
   return p;
+}
+
+std::vector<RECT> VisibleChildRects(HWND parent) {
+  std::vector<RECT> rects;
+  for (HWND h : AllWindows()) {
+    const WindowRecord* rec = FindRecord(h);
+    if (rec && rec->parent == parent && rec->visible && !rec->destroying) rects.push_back(rec->rect);
+  }
+  return rects;
+}
+
+void ExposeInParent(const WindowRecord& child, const RECT& r) {
+  if (!child.parent || !child.visible) return;
+  const WindowRecord* parent = FindRecord(child.parent);
+  if (parent && (parent->style & WS_CLIPCHILDREN)) InvalidateRect(child.parent, &r, FALSE);
 }
 
 void EnsureSurface(WindowRecord& rec) {
@@ -297,6 +313,7 @@ BOOL CWnd::ShowWindow(int cmd) {
   };
   switch (cmd) {
     case SW_HIDE:
+      if (rec->visible) ExposeInParent(*rec, rec->rect);
       if (!tellShown(false)) return wasVisible;
       GetBackend().ShowWindow(h, SW_HIDE);
       break;

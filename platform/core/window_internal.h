@@ -1,4 +1,5 @@
 #pragma once
+#include <vector>
 // Core functions shared between the window, queue and drawing files.
 #include "platform/window.h"
 
@@ -21,6 +22,11 @@ void ResetQuit();
 POINT ClientOrigin(const WindowRecord& rec);
 // The window's surface, resized to its client size when needed.
 void EnsureSurface(WindowRecord& rec);
+// The rectangles of the visible child windows of `parent`, in its client coordinates.
+std::vector<RECT> VisibleChildRects(HWND parent);
+// A visible child window leaves the area `r` of its parent (it is hidden, moved or destroyed):
+// a parent that clips its children did not paint there, so it is invalidated.
+void ExposeInParent(const WindowRecord& child, const RECT& r);
 
 }  // namespace platform
 

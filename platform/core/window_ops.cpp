@@ -58,6 +58,7 @@ BOOL IsWindowVisible(HWND hwnd) {
 bool DestroyWindowHandle(HWND h) {
   WindowRecord* rec = FindRecord(h);
   if (!rec || rec->destroying) return false;
+  ExposeInParent(*rec, rec->rect);
   rec->destroying = true;
   if (rec->wnd) rec->wnd->WindowProc(WM_DESTROY, 0, 0);
   // Children and owned windows go with their parent or owner.

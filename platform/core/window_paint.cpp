@@ -35,9 +35,17 @@ CPaintDC::CPaintDC(CWnd* wnd) : impl_(std::make_unique<Impl>()) {
   impl_->lock = std::unique_lock(impl_->slot->mutex);
   m_rcPaint = rec->invalid ? rec->invalidRect : RECT{0, 0, rec->rect.Width(), rec->rect.Height()};
   rec->invalid = false;
+  // A window that clips its children does not paint under them: they draw themselves there.
+  if (rec->style & WS_CLIPCHILDREN) {
+    std::vector<RECT> children = VisibleChildRects(rec->hwnd);
+    if (!children.empty()) {
+      impl_->slot->surface->SetPaintArea(RECT{0, 0, rec->rect.Width(), rec->rect.Height()}, std::move(children));
+    }
+  }
 }
 
 CPaintDC::~CPaintDC() {
+  impl_->slot->surface->ClearPaintArea();
   // A layered window shows only what UpdateLayeredWindow gives it.
   if (impl_->slot->layered) return;
   if (impl_->hwnd && IsLive(impl_->hwnd) && HasBackend()) {

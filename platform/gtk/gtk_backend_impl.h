@@ -23,6 +23,7 @@ struct NativeWindow {
   GtkWidget* layer = nullptr;
   cairo_surface_t* picture = nullptr;  // the last presented picture (owned)
   bool layered = false;
+  bool clipChildren = false;          // WS_CLIPCHILDREN: the picture is not drawn under children
   std::vector<PixelRect> inputShape;  // what was last set as input shape (layered only)
   RECT rect{};                        // last known rectangle (screen, or parent-client for children)
   bool shown = false;
@@ -109,6 +110,8 @@ class GtkBackend final : public Backend {
   void StopTimer(HWND hwnd, UINT_PTR id) override;
 
   NativeWindow* Find(HWND hwnd);
+  // The rectangles of the shown child windows of `hwnd`, in its client coordinates.
+  std::vector<RECT> ShownChildRects(HWND hwnd) const;
 
   // Input from GTK signal handlers (gtk_input.cpp).
   void OnButton(NativeWindow& w, GdkEventButton* e);

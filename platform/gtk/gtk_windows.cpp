@@ -26,13 +26,37 @@ NativeWindow* Lookup(gpointer data) {
   return b ? b->Find(HwndOf(data)) : nullptr;
 }
 
+// Leaves the places of the window's shown child windows out of what `cr` draws: they draw
+// themselves on top, and a large window mostly covered by its browser saves the copy.
+void ClipOutChildren(const std::vector<RECT>& children, int width, int height, cairo_t* cr) {
+  cairo_rectangle_int_t whole{0, 0, width, height};
+  cairo_region_t* area = cairo_region_create_rectangle(&whole);
+  for (const RECT& c : children) {
+    cairo_rectangle_int_t cut{c.left, c.top, c.Width(), c.Height()};
+    cairo_region_subtract_rectangle(area, &cut);
+  }
+  for (int i = 0, n = cairo_region_num_rectangles(area); i < n; ++i) {
+    cairo_rectangle_int_t r;
+    cairo_region_get_rectangle(area, i, &r);
+    cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  }
+  cairo_region_destroy(area);
+  cairo_clip(cr);
+}
+
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   NativeWindow* w = Lookup(data);
   if (!w) return FALSE;
   if (w->picture) {
+    cairo_save(cr);
+    if (w->clipChildren) {
+      ClipOutChildren(GtkBackend::Instance()->ShownChildRects(w->hwnd), cairo_image_surface_get_width(w->picture),
+                      cairo_image_surface_get_height(w->picture), cr);
+    }
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr, w->picture, 0, 0);
     cairo_paint(cr);
+    cairo_restore(cr);
   } else if (!w->parent) {
     // A top-level with nothing presented yet is see-through rather than garbage.
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -148,6 +172,24 @@ GdkWindowEdge EdgeFor(int edge) {
   }
 }
 
+// The column ranges of row `y` that none of `covers` covers, left to right.
+void UncoveredSpans(const std::vector<RECT>& covers, int y, int width, std::vector<std::pair<int, int>>& spans) {
+  spans.assign(1, {0, width});
+  for (const RECT& c : covers) {
+    if (y < c.top || y >= c.bottom || c.left >= c.right) continue;
+    std::vector<std::pair<int, int>> rest;
+    for (auto [begin, end] : spans) {
+      if (c.right <= begin || c.left >= end) {
+        rest.emplace_back(begin, end);
+        continue;
+      }
+      if (c.left > begin) rest.emplace_back(begin, static_cast<int>(c.left));
+      if (c.right < end) rest.emplace_back(static_cast<int>(c.right), end);
+    }
+    spans = std::move(rest);
+  }
+}
+
 bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
   for (int x = 0; x < width; ++x) {
     std::uint32_t pa, pb;
@@ -170,6 +212,7 @@ void GtkBackend::CreateWindow(const NativeWindowInfo& info) {
   auto w = std::make_unique<NativeWindow>();
   w->hwnd = info.hwnd;
   w->rect = info.rect;
+  w->clipChildren = (info.style & WS_CLIPCHILDREN) != 0;
   const int width = std::max<int>(info.rect.Width(), 1);
   const int height = std::max<int>(info.rect.Height(), 1);
   NativeWindow* parent = (info.style & WS_CHILD) ? Find(info.parent) : nullptr;
@@ -423,15 +466,25 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   const int dstStride = cairo_image_surface_get_stride(w->picture);
   const std::uint8_t* src = picture.Data();
   const int srcStride = picture.Stride();
-  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
   int firstChanged = -1, lastChanged = -1;
   bool alphaChanged = fresh;
+  // A window that clips its children shows nothing of its picture under them: those parts are
+  // neither compared nor copied, and the picture's memory there is never touched.
+  const std::vector<RECT> children = w->clipChildren && !layered ? ShownChildRects(hwnd) : std::vector<RECT>{};
+  std::vector<std::pair<int, int>> spans;  // [begin, end) columns of one row outside the children
   for (int y = 0; y < height; ++y) {
     std::uint8_t* to = dst + static_cast<std::size_t>(y) * dstStride;
     const std::uint8_t* from = src + static_cast<std::size_t>(y) * srcStride;
-    if (!fresh && std::memcmp(to, from, rowBytes) == 0) continue;
-    if (!alphaChanged && layered) alphaChanged = AlphaDiffers(to, from, width);
-    std::memcpy(to, from, rowBytes);
+    UncoveredSpans(children, y, width, spans);
+    bool rowChanged = false;
+    for (auto [begin, end] : spans) {
+      const std::size_t offset = static_cast<std::size_t>(begin) * 4, bytes = static_cast<std::size_t>(end - begin) * 4;
+      if (!fresh && std::memcmp(to + offset, from + offset, bytes) == 0) continue;
+      if (!alphaChanged && layered) alphaChanged = AlphaDiffers(to + offset, from + offset, end - begin);
+      std::memcpy(to + offset, from + offset, bytes);
+      rowChanged = true;
+    }
+    if (!rowChanged) continue;
     if (firstChanged < 0) firstChanged = y;
     lastChanged = y;
   }
@@ -472,6 +525,14 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   } else if (firstChanged >= 0) {
     gtk_widget_queue_draw_area(w->frame, 0, firstChanged, width, lastChanged - firstChanged + 1);
   }
+}
+
+std::vector<RECT> GtkBackend::ShownChildRects(HWND hwnd) const {
+  std::vector<RECT> rects;
+  for (const auto& [h, child] : windows_) {
+    if (child->parent == hwnd && child->shown) rects.push_back(child->rect);
+  }
+  return rects;
 }
 
 void GtkBackend::BeginMoveDrag(HWND hwnd) {

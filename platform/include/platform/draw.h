@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -33,6 +34,11 @@ class Surface {
   // instead of copying them; whichever side is drawn on later first takes a copy of its own, so
   // the snapshot never changes. Taken while a Graphics draws on the surface, it is a copy.
   std::unique_ptr<Surface> Snapshot() const;
+  // While a window paints: what a Graphics made on this surface draws stays inside `area` and
+  // outside the `excluded` rectangles (the child windows that cover the window and draw
+  // themselves). ClearPaintArea() lets drawing reach the whole surface again.
+  void SetPaintArea(const RECT& area, std::vector<RECT> excluded);
+  void ClearPaintArea();
 
  private:
   friend class Graphics;
@@ -117,6 +123,7 @@ class Graphics {
   void ResetClip();
 
  private:
+  void ApplyPaintArea();
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
