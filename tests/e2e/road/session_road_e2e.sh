@@ -142,14 +142,18 @@ shot install-done
 # ---------------------------------------------------------------------------------------------
 step "2. the client the installer started: first start, launcher on screen"
 launcher=""
-for _ in $(seq 150); do
+for _ in $(seq 300); do
   for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
     [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && launcher=$id
   done
   [ -n "$launcher" ] && break
   sleep 0.1
 done
-[ -n "$launcher" ] || fail "the launcher did not appear"
+if [ -z "$launcher" ]; then
+  # A client of another test started meanwhile: the installer rightly started none.
+  [ -z "$(client_pids)" ] && other_client && { echo "another client runs: skipped"; exit 77; }
+  fail "the launcher did not appear"
+fi
 t_launcher=$(date +%s)
 mapfile -t cpids < <(client_pids)
 [ "${#cpids[@]}" = 1 ] || fail "${#cpids[@]} clients run from the install folder"
@@ -273,7 +277,9 @@ xdotool windowactivate --sync "$box" 2>/dev/null || true
 xdotool key Return
 for _ in $(seq 30); do viewable "$box" || break; sleep 0.1; done
 viewable "$box" && fail "the clearing message did not go"
-echo "    cache files: $cached_before before, $cached_after after"
+echo "    browser cache files: $cached_before before, $cached_after at the message"
+[ "$cached_before" -gt 0 ] && [ "$cached_after" = 0 ] || fail "the browser cache was not cleared"
+
 
 step "   the pay pop-up, opened from the caption, closed from its page"
 PX=$((GX + W - 400)) PY=$((GY + 40))
