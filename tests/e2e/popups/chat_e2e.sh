@@ -4,7 +4,7 @@
 # page ("DialogBoxTopInfo"), paints its title bar (background, icon, Chinese title, close button
 # by state), moves inside the game window when its title bar is dragged, and asks the game window
 # to close it (1228) by its close button, by the page's "API_close" and by the page's
-# window.close().
+# window.close(), also after the page has navigated.
 #   chat_e2e.sh DRIVER SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
 driver=$1 site=$2 root=$3
@@ -178,4 +178,17 @@ xdotool click 1
 expect_closed script
 close_driver
 echo "window.close(): closed"
+
+# --- 4: the same after the page has loaded another page in the window -------------------------
+open_chat
+xdotool mousemove $((CX + 540)) $((CY + 30 + 618)); sleep 0.3
+xdotool click 1
+sleep 2.5  # the page loads again and reports its title again
+desktop_screenshot "$shots/reconnected.png"
+grep -q '^message' "$work/driver.log" && fail "loading the page again closed the window"
+xdotool mousemove $((CX + 450)) $((CY + 30 + 618)); sleep 0.3
+xdotool click 1
+expect_closed script-after-navigation
+close_driver
+echo "window.close() after a navigation: closed"
 echo "screenshots in $shots"
