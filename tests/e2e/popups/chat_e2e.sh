@@ -131,10 +131,23 @@ xdotool click 1
 sleep 0.5
 [ "$(grep -c '^title 我正在和\[客服小暮\]聊天$' "$work/driver.log")" = 2 ] || fail "online report did not come back"
 
-# Escape and Enter keep the window open.
-xdotool key Escape; sleep 0.3
-xdotool key Return; sleep 0.3
+# Keys in the page: Escape is kept from it and closes nothing; Enter reaches it (the page sends
+# the typed line into the chat).
+xdotool mousemove $((CX + 300)) $((CY + 30 + 560)) sleep 0.2 mousemove $((CX + 301)) $((CY + 30 + 560)) sleep 0.2 click 1
+sleep 0.3
+xdotool type --delay 60 "hello"
+sleep 0.3
+xdotool key Escape; sleep 0.5
+desktop_screenshot "$shots/typed.png"
+xdotool key Return; sleep 0.8
+desktop_screenshot "$shots/sent.png"
 grep -q '^message' "$work/driver.log" && fail "a key closed the chat window"
+grep -q '^exit-question' "$work/driver.log" && fail "a key asked the exit question"
+# The chat log got the line below its last one.
+convert "$shots/typed.png" -crop 780x120+$((CX + 20))+$((CY + 30 + 240)) +repage "$work/log-before.png"
+convert "$shots/sent.png" -crop 780x120+$((CX + 20))+$((CY + 30 + 240)) +repage "$work/log-after.png"
+log_change=$(compare -metric AE "$work/log-before.png" "$work/log-after.png" null: 2>&1 || true)
+[ "${log_change%%[ .]*}" -gt 50 ] || fail "Enter did not send the line into the chat ($log_change pixels changed)"
 
 # Drag by the title bar: the chat window moves inside the game window, the game window stays.
 desktop_drag $((CX + 300)) $((CY + 15)) $((CX + 150)) $((CY + 55))
