@@ -1,0 +1,90 @@
+#include "service_blink.h"
+
+#include <thread>
+
+#include "game/workers/worker_rules.h"
+
+namespace game_service {
+namespace {
+
+struct BlinkJob {
+  platform::HWND window;
+  std::shared_ptr<const platform::Image> image;
+  std::shared_ptr<game_workers::SharedRect> rect;
+  std::shared_ptr<ServiceState> state;
+  std::function<void()> requestLink;
+  std::shared_ptr<game_workers::WorkerLink> link;
+};
+
+void RunBlink(const BlinkJob& job) {
+  game_workers::WorkerLink& link = *job.link;
+  if (job.state->linkRequested == 0 && !link.Stopped() && job.requestLink) job.requestLink();
+  int phase = 0;
+  while (job.state->blinkActive == 1) {
+    const platform::RECT dest = job.rect->Get();
+    const bool running = link.Touch([&] {
+      if (phase == 0 && job.image && !dest.IsEmpty()) {
+        platform::CWindowDC dc(job.window);
+        if (dc.ok()) {
+          platform::Graphics g(dc.surface());
+          g.DrawImage(*job.image, dest, 0, 0, 75, 22);
+        }
+      }
+      // The next paint leaves the button out while blinking: the flash lasts until then.
+      platform::InvalidateRect(job.window, &dest, platform::TRUE);
+    });
+    if (!running) return;
+    phase = 1 - phase;
+    if (!link.Sleep(kBlinkPhaseMs)) return;
+  }
+  // The blinking stopped: the caption strip is painted again, with the button.
+  link.OnUiThread([&] {
+    if (platform::CWnd* wnd = platform::CWnd::FromHandle(job.window)) {
+      platform::RECT client{};
+      wnd->GetClientRect(&client);
+      const platform::RECT strip = game_workers::CaptionStrip(client.Width());
+      wnd->InvalidateRect(&strip, platform::FALSE);
+    }
+  });
+}
+
+}  // namespace
+
+ServiceBlink::ServiceBlink(platform::CWnd& window, std::shared_ptr<const platform::Image> image,
+                           std::shared_ptr<game_workers::SharedRect> rect, std::shared_ptr<ServiceState> state)
+    : window_(window), image_(std::move(image)), rect_(std::move(rect)), state_(std::move(state)) {}
+
+ServiceBlink::~ServiceBlink() { Stop(); }
+
+void ServiceBlink::Start(std::function<void()> requestLink) {
+  state_->blinkActive = 1;
+  requestLink_ = std::move(requestLink);
+  // One blinking worker at a time: an earlier one draws no more.
+  if (link_) link_->Stop();
+  link_ = game_workers::WorkerLink::Create();
+  armed_ = true;
+  OnTimer(kBlinkStartTimerId);
+}
+
+bool ServiceBlink::OnTimer(platform::UINT_PTR id) {
+  if (id != kBlinkStartTimerId) return false;
+  window_.KillTimer(kBlinkStartTimerId);
+  if (!armed_ || !link_ || link_->Stopped()) return true;
+  if (!window_.IsWindowVisible()) {
+    // Hidden (the boss key, or not shown yet): look again shortly, without holding the thread.
+    window_.SetTimer(kBlinkStartTimerId, kBlinkVisibilityPollMs);
+    return true;
+  }
+  armed_ = false;
+  ++started_;
+  std::thread(RunBlink, BlinkJob{window_.m_hWnd, image_, rect_, state_, requestLink_, link_}).detach();
+  return true;
+}
+
+void ServiceBlink::Stop() {
+  armed_ = false;
+  if (link_) link_->Stop();
+  if (window_.m_hWnd && platform::IsWindow(window_.m_hWnd)) window_.KillTimer(kBlinkStartTimerId);
+}
+
+}  // namespace game_service
