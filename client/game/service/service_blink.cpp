@@ -14,38 +14,49 @@ struct BlinkJob {
   std::shared_ptr<ServiceState> state;
   std::function<void()> requestLink;
   std::shared_ptr<game_workers::WorkerLink> link;
+  std::shared_ptr<bool> running;  // read and written on the user-interface thread only
 };
 
 void RunBlink(const BlinkJob& job) {
   game_workers::WorkerLink& link = *job.link;
   if (job.state->linkRequested == 0 && !link.Stopped() && job.requestLink) job.requestLink();
-  int phase = 0;
-  while (job.state->blinkActive == 1) {
-    const platform::RECT dest = job.rect->Get();
-    const bool running = link.Touch([&] {
-      if (phase == 0 && job.image && !dest.IsEmpty()) {
-        platform::CWindowDC dc(job.window);
-        if (dc.ok()) {
-          platform::Graphics g(dc.surface());
-          g.DrawImage(*job.image, dest, 0, 0, 75, 22);
+  for (;;) {
+    int phase = 0;
+    while (job.state->blinkActive == 1) {
+      const platform::RECT dest = job.rect->Get();
+      const bool drawn = link.Touch([&] {
+        if (phase == 0 && job.image && !dest.IsEmpty()) {
+          platform::CWindowDC dc(job.window);
+          if (dc.ok()) {
+            platform::Graphics g(dc.surface());
+            g.DrawImage(*job.image, dest, 0, 0, 75, 22);
+          }
         }
-      }
-      // The next paint leaves the button out while blinking: the flash lasts until then.
-      platform::InvalidateRect(job.window, &dest, platform::TRUE);
-    });
-    if (!running) return;
-    phase = 1 - phase;
-    if (!link.Sleep(kBlinkPhaseMs)) return;
-  }
-  // The blinking stopped: the caption strip is painted again, with the button.
-  link.OnUiThread([&] {
-    if (platform::CWnd* wnd = platform::CWnd::FromHandle(job.window)) {
-      platform::RECT client{};
-      wnd->GetClientRect(&client);
-      const platform::RECT strip = game_workers::CaptionStrip(client.Width());
-      wnd->InvalidateRect(&strip, platform::FALSE);
+        // The next paint leaves the button out while blinking: the flash lasts until then.
+        platform::InvalidateRect(job.window, &dest, platform::TRUE);
+      });
+      if (!drawn) return;
+      phase = 1 - phase;
+      if (!link.Sleep(kBlinkPhaseMs)) return;
     }
-  });
+    // The blinking stopped, unless news came meanwhile (then this worker goes on): the caption
+    // strip is painted again, with the button.
+    bool again = false;
+    const bool asked = link.OnUiThread([&] {
+      if (job.state->blinkActive == 1) {
+        again = true;
+        return;
+      }
+      *job.running = false;
+      if (platform::CWnd* wnd = platform::CWnd::FromHandle(job.window)) {
+        platform::RECT client{};
+        wnd->GetClientRect(&client);
+        const platform::RECT strip = game_workers::CaptionStrip(client.Width());
+        wnd->InvalidateRect(&strip, platform::FALSE);
+      }
+    });
+    if (!asked || !again) return;
+  }
 }
 
 }  // namespace
@@ -59,9 +70,11 @@ ServiceBlink::~ServiceBlink() { Stop(); }
 void ServiceBlink::Start(std::function<void()> requestLink) {
   state_->blinkActive = 1;
   requestLink_ = std::move(requestLink);
-  // One blinking worker at a time: an earlier one draws no more.
+  // One blinking worker at a time: one that runs (or waits for the window to show) goes on.
+  if (link_ && !link_->Stopped() && (armed_ || *running_)) return;
   if (link_) link_->Stop();
   link_ = game_workers::WorkerLink::Create();
+  running_ = std::make_shared<bool>(false);
   armed_ = true;
   OnTimer(kBlinkStartTimerId);
 }
@@ -77,7 +90,8 @@ bool ServiceBlink::OnTimer(platform::UINT_PTR id) {
   }
   armed_ = false;
   ++started_;
-  std::thread(RunBlink, BlinkJob{window_.m_hWnd, image_, rect_, state_, requestLink_, link_}).detach();
+  *running_ = true;
+  std::thread(RunBlink, BlinkJob{window_.m_hWnd, image_, rect_, state_, requestLink_, link_, running_}).detach();
   return true;
 }
 

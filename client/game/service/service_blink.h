@@ -35,8 +35,8 @@ class ServiceBlink {
   ServiceBlink(const ServiceBlink&) = delete;
   ServiceBlink& operator=(const ServiceBlink&) = delete;
 
-  // Message 1226: the blink flag is set; a worker of an earlier start is cut off and a new one
-  // starts as soon as the window is visible. `requestLink` runs on the worker before the
+  // Message 1226: the blink flag is set; unless a worker blinks already (or waits for the window
+  // to show), a new one starts as soon as the window is visible. `requestLink` runs on the worker before the
   // flashing when the state's link-requested flag is 0; it must not touch the window.
   void Start(std::function<void()> requestLink);
   // The window's timer handler hands every timer here first: true when it was the blink's.
@@ -52,6 +52,7 @@ class ServiceBlink {
   std::shared_ptr<ServiceState> state_;
   std::function<void()> requestLink_;
   std::shared_ptr<game_workers::WorkerLink> link_;
+  std::shared_ptr<bool> running_ = std::make_shared<bool>(false);  // the worker blinks (UI thread only)
   bool armed_ = false;
   int started_ = 0;
 };
