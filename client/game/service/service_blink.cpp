@@ -25,15 +25,19 @@ void RunBlink(const BlinkJob& job) {
     while (job.state->blinkActive == 1) {
       const platform::RECT dest = job.rect->Get();
       const bool drawn = link.Touch([&] {
-        if (phase == 0 && job.image && !dest.IsEmpty()) {
-          platform::CWindowDC dc(job.window);
-          if (dc.ok()) {
-            platform::Graphics g(dc.surface());
-            g.DrawImage(*job.image, dest, 0, 0, 75, 22);
+        if (phase == 0) {
+          // The button, straight onto the window; it stays there until the next phase.
+          if (job.image && !dest.IsEmpty()) {
+            platform::CWindowDC dc(job.window);
+            if (dc.ok()) {
+              platform::Graphics g(dc.surface());
+              g.DrawImage(*job.image, dest, 0, 0, 75, 22);
+            }
           }
+        } else {
+          // The repaint this asks for leaves the button out while blinking: it is gone again.
+          platform::InvalidateRect(job.window, &dest, platform::TRUE);
         }
-        // The next paint leaves the button out while blinking: the flash lasts until then.
-        platform::InvalidateRect(job.window, &dest, platform::TRUE);
       });
       if (!drawn) return;
       phase = 1 - phase;

@@ -1,10 +1,12 @@
 #pragma once
 // The service button's blinking. On the module's news the window arms the blink; once the window
 // is visible (re-checked by a timer, never by waiting) a worker thread first asks the module for
-// the chat page when none was asked for yet, then flashes the button: every 1.2 s it draws image
-// 160 into the service rectangle and invalidates it, so that the window's next paint (which
-// leaves the button out while blinking) takes it away again. When the blinking stops (the flag
-// turns 0) the worker invalidates the caption strip so that the button is painted again.
+// the chat page when none was asked for yet, then blinks the button in phases of 600 ms: it draws
+// image 160 into the service rectangle, and one phase later invalidates the rectangle, so that
+// the window's repaint (which leaves the button out while blinking) takes it away. The drawn
+// button thus stays for a whole phase: a flash that lasted only until the next repaint would
+// mostly never reach the screen. When the blinking stops (the flag turns 0) the worker
+// invalidates the caption strip so that the button is painted again.
 //
 // Stop() (or the destructor), called when the window closes, cuts the worker off: it draws no
 // further flash and touches neither the window nor anything the window owns.

@@ -1,7 +1,9 @@
 // The service button's blinking: it waits for the window to be visible without holding the
-// user-interface thread, flashes the button from its worker while the frame's painting leaves it
+// user-interface thread, blinks the button from its worker while the frame's painting leaves it
 // out, and the button comes back when the chat window closes.
 #include "service_fixture.h"
+
+#include <iostream>
 
 #include "platform/draw.h"
 
@@ -65,11 +67,21 @@ TEST_F(ServiceBlinking, WaitsForTheWindowToShowThenFlashesTheButtonUntilTheChatC
   game->Invalidate(FALSE);
   desk->Pump();
   ASSERT_TRUE(WaitFor([&] { return game->ChatWindow() != nullptr; }));
-  // ...and the worker flashes it every 1.2 s.
+  // ...and the worker draws it every 1.2 s, where it stays for about half the time.
   flash->flashes = 0;
-  PumpFor(*desk, 2600);
+  int samples = 0, shown = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(3600);
+  while (std::chrono::steady_clock::now() < end) {
+    desk->Pump();
+    ++samples;
+    if (desk->PixelAt(h, flash->at.x, flash->at.y) == flash->buttonPixel) ++shown;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   EXPECT_GE(flash->flashes.load(), 2);
-  EXPECT_LE(flash->flashes.load(), 3);
+  EXPECT_LE(flash->flashes.load(), 4);
+  EXPECT_GT(shown, samples / 4) << shown << " of " << samples;
+  EXPECT_LT(shown, samples * 3 / 4) << shown << " of " << samples;
+  std::cout << "button shown in " << shown << " of " << samples << " samples, " << flash->flashes << " flashes\n";
   // More news while blinking keeps the one worker.
   module.Fire("http://127.0.0.1:1/news");
   desk->Pump();

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real client with the stand-in operator site and the stand-in customer-service module beside
+# it: after sign-in the access page sends the customer-service request, the module finds its host
+# ready and the service button (VIP客服) shows in the caption at once. A message queued at the
+# site for the player reaches the client through the module; the button then blinks (the frame
+# leaves it out, the blinking worker flashes it), and a press on it shows the chat window that
+# was made, hidden, for the message.
+#   game_service_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT MODULE [SHOT_DIR]
+set -euo pipefail
+client=$1 site=$2 root=$3 module=$4
+shots=${5:-$(mktemp -d)}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../rig/desktop.sh"
+desktop_start --compositor --tray || exit 77
+source "$here/game_rig.sh"
+cp "$module" "$work/svcchat.dll"
+game_rig_start
+
+crop_sum() { "$(_desktop_im convert)" "$1" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum | cut -c1-32; }
+# Fast grabs of the service button's rectangle only.
+grab() { "$(_desktop_im import)" -window root -crop "75x22+$((GX + SVC_L))+$((GY + 9))" +repage "$1"; }
+grab_sum() { grab "$work/svc.png"; "$(_desktop_im convert)" "$work/svc.png" rgb:- | md5sum | cut -c1-32; }
+
+step "open the game: the service button shows at once"
+open_game
+read -r GX GY GW GH < <(geometry "$game")
+W=$GW
+SVC_L=$((W - 471))
+xdotool mousemove $((GX + 300)) $((GY + 20)); sleep 0.5
+desktop_screenshot "$shots/service-button.png"
+steady=$(crop_sum "$shots/service-button.png" $((GX + SVC_L)) $((GY + 9)) 75 22)
+grep -q '"kind":"heartbeat"' "$work/site.log" || { sleep 1; grep -q '"kind":"heartbeat"' "$work/site.log"; } ||
+  fail "no heartbeat arrived"
+grep '"kind":"heartbeat"' "$work/site.log" | head -1 | grep -q '"userid":"abc","g_id":"dkmr","f_id":"1"' ||
+  fail "heartbeat without the request's fields: $(grep heartbeat "$work/site.log" | head -1)"
+
+step "a message for the player: the button blinks"
+curl -s "http://127.0.0.1:18080/test/service/queue?uid=abc" | grep -q queued || fail "could not queue a message"
+left_out=""
+for _ in $(seq 40); do
+  s=$(grab_sum)
+  [ "$s" != "$steady" ] && { left_out=$s; cp "$work/svc.png" "$shots/service-left-out.png"; break; }
+  sleep 0.1
+done
+[ -n "$left_out" ] || fail "the button did not start blinking"
+desktop_screenshot "$shots/service-blinking.png"
+flashes=0 grabs=0
+end=$((SECONDS + 6))
+while [ $SECONDS -lt $end ]; do
+  s=$(grab_sum)
+  grabs=$((grabs + 1))
+  if [ "$s" = "$steady" ]; then
+    flashes=$((flashes + 1))
+    [ $flashes = 1 ] && cp "$work/svc.png" "$shots/service-flash.png"
+  fi
+done
+step "grabs of the button while blinking: $grabs, with the button flashed in: $flashes"
+[ "$flashes" -gt 0 ] || fail "the blinking button never showed"
+[ "$flashes" -lt "$grabs" ] || fail "the button did not blink"
+
+step "a press shows the chat window made for the message"
+click_at $((GX + SVC_L + 37)) $((GY + 20))
+chat=""
+for _ in $(seq 50); do
+  chat=$(xwininfo -root -tree | awk '/831x673\+/ {print $1; exit}')
+  [ -n "$chat" ] && viewable "$chat" && break
+  sleep 0.1
+done
+sleep 1
+desktop_screenshot "$shots/service-chat.png"
+[ -n "$chat" ] && viewable "$chat" || fail "no chat window shown"
+step "ok"
