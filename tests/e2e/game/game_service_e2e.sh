@@ -59,14 +59,26 @@ step "grabs of the button while blinking: $grabs, with the button flashed in: $f
 [ "$flashes" -lt "$grabs" ] || fail "the button did not blink"
 
 step "a press shows the chat window made for the message"
+# The chat window (831 x 673) is centred in the game window and lives inside it. Its area is
+# compared before and after the press: the game page's moving lights change a few pixels, the
+# window changes most of them.
+CW=831 CH=673
+CX=$((GX + (GW - CW) / 2)) CY=$((GY + (GH - CH) / 2))
+desktop_screenshot "$work/before-chat.png"
 click_at $((GX + SVC_L + 37)) $((GY + 20))
-chat=""
+changed() {
+  "$(_desktop_im compare)" -metric AE -fuzz 10% \
+    <("$(_desktop_im convert)" "$work/before-chat.png" -crop "${CW}x${CH}+$CX+$CY" +repage png:-) \
+    <("$(_desktop_im convert)" "$work/now.png" -crop "${CW}x${CH}+$CX+$CY" +repage png:-) null: 2>&1 || true
+}
+shown=""
 for _ in $(seq 50); do
-  chat=$(xwininfo -root -tree | awk '/831x673\+/ {print $1; exit}')
-  [ -n "$chat" ] && viewable "$chat" && break
+  desktop_screenshot "$work/now.png"
+  n=$(changed | awk '{print int($1)}')
+  [ "${n:-0}" -gt $((CW * CH / 2)) ] && { shown=$n; break; }
   sleep 0.1
 done
-sleep 1
 desktop_screenshot "$shots/service-chat.png"
-[ -n "$chat" ] && viewable "$chat" || fail "no chat window shown"
+[ -n "$shown" ] || fail "no chat window shown (pixels changed: ${n:-0})"
+step "chat window shown ($shown of $((CW * CH)) pixels changed)"
 step "ok"
