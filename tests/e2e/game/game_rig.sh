@@ -4,7 +4,6 @@
 # `shots`.
 work=$(mktemp -d)
 cleanup() {
-  [ -n "${KEEP_LOGS:-}" ] && cp "$work"/*.log "$work"/*.out "$KEEP_LOGS"/ 2>/dev/null || true
   end_processes "${pid:-}" "${spid:-}"
   rm -rf "$work"
   desktop_stop || true

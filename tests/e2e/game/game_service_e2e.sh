@@ -66,10 +66,10 @@ CW=831 CH=673
 CX=$((GX + (GW - CW) / 2)) CY=$((GY + (GH - CH) / 2))
 desktop_screenshot "$work/before-chat.png"
 click_at $((GX + SVC_L + 37)) $((GY + 20))
+"$(_desktop_im convert)" "$work/before-chat.png" -crop "${CW}x${CH}+$CX+$CY" +repage "$work/chat-before.png"
 changed() {
-  "$(_desktop_im compare)" -metric AE -fuzz 10% \
-    <("$(_desktop_im convert)" "$work/before-chat.png" -crop "${CW}x${CH}+$CX+$CY" +repage png:-) \
-    <("$(_desktop_im convert)" "$work/now.png" -crop "${CW}x${CH}+$CX+$CY" +repage png:-) null: 2>&1 || true
+  "$(_desktop_im convert)" "$work/now.png" -crop "${CW}x${CH}+$CX+$CY" +repage "$work/chat-now.png"
+  "$(_desktop_im compare)" -metric AE -fuzz 10% "$work/chat-before.png" "$work/chat-now.png" null: 2>&1 | head -1 || true
 }
 shown=""
 for _ in $(seq 50); do
