@@ -16,10 +16,11 @@ source "$here/game_rig.sh"
 cp "$module" "$work/svcchat.dll"
 game_rig_start
 
-crop_sum() { "$(_desktop_im convert)" "$1" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum | cut -c1-32; }
-# Fast grabs of the service button's rectangle only.
+# Mean red of the service button's rectangle, in thousandths: the button is far redder than
+# the caption behind it.
+red_of() { "$(_desktop_im convert)" "$1" -format '%[fx:int(1000*mean.r)]' info:; }
+# A fast grab of the service button's rectangle only.
 grab() { "$(_desktop_im import)" -window root -crop "75x22+$((GX + SVC_L))+$((GY + 9))" +repage "$1"; }
-grab_sum() { grab "$work/svc.png"; "$(_desktop_im convert)" "$work/svc.png" rgb:- | md5sum | cut -c1-32; }
 
 step "open the game: the service button shows at once"
 open_game
@@ -28,7 +29,11 @@ W=$GW
 SVC_L=$((W - 471))
 xdotool mousemove $((GX + 300)) $((GY + 20)); sleep 0.5
 desktop_screenshot "$shots/service-button.png"
-steady=$(crop_sum "$shots/service-button.png" $((GX + SVC_L)) $((GY + 9)) 75 22)
+"$(_desktop_im convert)" "$shots/service-button.png" -crop "75x22+$((GX + SVC_L))+$((GY + 9))" +repage "$work/steady.png"
+steady=$(red_of "$work/steady.png")
+bare_caption=$("$(_desktop_im convert)" "$shots/service-button.png" -crop "75x22+$((GX + SVC_L - 200))+$((GY + 9))" +repage \
+  -format '%[fx:int(1000*mean.r)]' info:)
+[ $((steady - bare_caption)) -gt 60 ] || fail "no service button in the caption (red $steady, caption $bare_caption)"
 grep -q '"kind":"heartbeat"' "$work/site.log" || { sleep 1; grep -q '"kind":"heartbeat"' "$work/site.log"; } ||
   fail "no heartbeat arrived"
 grep '"kind":"heartbeat"' "$work/site.log" | head -1 | grep -q '"userid":"abc","g_id":"dkmr","f_id":"1"' ||
@@ -36,27 +41,23 @@ grep '"kind":"heartbeat"' "$work/site.log" | head -1 | grep -q '"userid":"abc","
 
 step "a message for the player: the button blinks"
 curl -s "http://127.0.0.1:18080/test/service/queue?uid=abc" | grep -q queued || fail "could not queue a message"
-left_out=""
-for _ in $(seq 40); do
-  s=$(grab_sum)
-  [ "$s" != "$steady" ] && { left_out=$s; cp "$work/svc.png" "$shots/service-left-out.png"; break; }
-  sleep 0.1
-done
-[ -n "$left_out" ] || fail "the button did not start blinking"
-desktop_screenshot "$shots/service-blinking.png"
-flashes=0 grabs=0
+# Grabs for 6 s: the button is there in some (drawn by the blinking worker), gone in others.
+shown=0 gone=0 grabs=0
 end=$((SECONDS + 6))
 while [ $SECONDS -lt $end ]; do
-  s=$(grab_sum)
+  grab "$work/svc.png"
   grabs=$((grabs + 1))
-  if [ "$s" = "$steady" ]; then
-    flashes=$((flashes + 1))
-    [ $flashes = 1 ] && cp "$work/svc.png" "$shots/service-flash.png"
+  red=$(red_of "$work/svc.png")
+  if [ $((red - bare_caption)) -gt $(((steady - bare_caption) / 2)) ]; then
+    shown=$((shown + 1)); cp "$work/svc.png" "$shots/service-blink-on.png"
+  else
+    gone=$((gone + 1)); cp "$work/svc.png" "$shots/service-blink-off.png"
   fi
 done
-step "grabs of the button while blinking: $grabs, with the button flashed in: $flashes"
-[ "$flashes" -gt 0 ] || fail "the blinking button never showed"
-[ "$flashes" -lt "$grabs" ] || fail "the button did not blink"
+desktop_screenshot "$shots/service-blinking.png"
+step "grabs of the button while blinking: $grabs; button shown in $shown, gone in $gone"
+[ "$shown" -gt 0 ] || fail "the blinking button never showed"
+[ "$gone" -gt 0 ] || fail "the button did not blink"
 
 step "a press shows the chat window made for the message"
 # The chat window (831 x 673) is centred in the game window and lives inside it. Its area is
