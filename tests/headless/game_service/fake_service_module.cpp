@@ -1,6 +1,6 @@
 // A customer-service module for tests, built in several variants (see CMakeLists.txt):
-// FAKE_INIT_ANSWER is what "init" answers; FAKE_NO_ONGETLOK / FAKE_NO_SETACC leave that function
-// out. Every call is logged with its arguments (bytes as given) for the test to read through
+// FAKE_INIT_ANSWER is what "init" answers; FAKE_NO_INIT / FAKE_NO_ONGETLOK / FAKE_NO_SETACC leave
+// that function out. Every call is logged with its arguments (bytes as given) for the test to read through
 // "fake_calls"; "fake_fire" calls the registered callback from a thread of the module, and
 // "fake_pulse" keeps a module thread calling it every millisecond until turned off. The module's
 // threads end before the module goes.
@@ -51,12 +51,14 @@ std::string Arg(const char* s) { return s ? s : "(null)"; }
 
 }  // namespace
 
+#ifndef FAKE_NO_INIT
 EXPORT unsigned char init(const char* host, const char* account, const char* channel, const char* f1, const char* f4,
                           const char* f2, const char* f5, const char* f3, const char* f6, const char* kind) {
   g_state.Log("init(" + Arg(host) + "," + Arg(account) + "," + Arg(channel) + "," + Arg(f1) + "," + Arg(f4) + "," +
               Arg(f2) + "," + Arg(f5) + "," + Arg(f3) + "," + Arg(f6) + "," + Arg(kind) + ")");
   return FAKE_INIT_ANSWER;
 }
+#endif
 
 #ifndef FAKE_NO_ONGETLOK
 EXPORT void ongetlok(Callback callback) {

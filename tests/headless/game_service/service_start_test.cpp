@@ -75,6 +75,7 @@ TEST_F(ServiceStart, ModulesThatFallShortStillRunTheHeartbeatAndPlaceTheButtonOn
       {"ready", FAKE_SVC_READY, true, nullptr, true},
       {"not ready", FAKE_SVC_NOT_READY, false, nullptr, false},
       {"no ongetlok", FAKE_SVC_NO_ONGETLOK, true, L"DLL函数寻找失败!", false},
+      {"no init", FAKE_SVC_NO_INIT, false, nullptr, false},
       {"missing", std::string(FAKE_SVC_READY) + ".absent", false, nullptr, false},
   };
   for (const StartCase& c : cases) {
