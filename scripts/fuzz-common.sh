@@ -1,7 +1,9 @@
 # Shared by scripts/fuzz-smoke.sh and scripts/fuzz-long.sh (sourced, not run).
 #
-# fuzz_build DIR      configures DIR as a fuzz build (clang, ASan + UBSan) when it is not one yet
-#                     and builds every fuzz target into it
+# fuzz_build DIR [CMAKE_OPTIONS...]
+#                     configures DIR as a fuzz build (clang, ASan + UBSan) when it is not one yet
+#                     (the options apply to that first configuration) and builds every fuzz
+#                     target into it
 # fuzz_targets DIR    prints "name program area" for every registered target, one per line
 # fuzz_flags AREA T   prints the target's dictionary and options flags
 # fuzz_sweep          removes scratch folders left by fuzz targets that ended without cleaning up
@@ -9,9 +11,10 @@ fuzz_top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 fuzz_build() {
   local dir=$1
+  shift
   if [ ! -f "$dir/CMakeCache.txt" ] || ! grep -q '^FUZZ:BOOL=ON' "$dir/CMakeCache.txt"; then
     cmake -S "$fuzz_top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
-      -DBUILD_GTK=OFF -DBUILD_BENCH=OFF >/dev/null
+      -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "$@" >/dev/null
   else
     cmake "$dir" >/dev/null  # picks up targets added since the last configure
   fi

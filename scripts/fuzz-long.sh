@@ -6,7 +6,8 @@
 #
 #   -n   executions per target (default 10000000)
 #   -t   stop a target after this many seconds even before RUNS (default: no limit)
-#   -b   fuzz build folder (default build-fuzz; configured and built when needed)
+#   -b   fuzz build folder (default build-fuzz-long, fully optimised; configured and built when
+#        needed)
 #   -o   where the working corpora, logs, findings and results.tsv go (default BUILD_DIR/fuzz-long)
 #   -s   skip the build: run the programs the build folder holds
 #   TARGET...  only these targets (default: every registered target)
@@ -21,7 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/fuzz-common.sh"
 
 runs=10000000
 limit=0
-build="$fuzz_top/build-fuzz"
+build="$fuzz_top/build-fuzz-long"
 out=""
 skip_build=0
 while getopts "n:t:b:o:s" opt; do
@@ -31,7 +32,7 @@ while getopts "n:t:b:o:s" opt; do
     b) build=$OPTARG ;;
     o) out=$OPTARG ;;
     s) skip_build=1 ;;
-    *) sed -n '2,19p' "$0"; exit 2 ;;
+    *) sed -n '2,20p' "$0"; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))

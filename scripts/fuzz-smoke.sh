@@ -5,17 +5,19 @@
 #
 #   scripts/fuzz-smoke.sh [BUILD_DIR]        (default build-fuzz)
 #
-# FUZZ_SMOKE_SECONDS (default 10) is the fuzzing time per target; targets run two at a time.
+# FUZZ_SMOKE_SECONDS (default 6) is the fuzzing time per target; targets run two at a time. A new
+# build tree is optimised less (-O1, line tables only): it builds in about half the time, and a
+# few seconds of fuzzing do not need the last bit of speed (long runs use their own tree).
 # Nothing is written into the repository: working corpora and findings go to a temporary folder
 # that is removed at the end (findings are copied to BUILD_DIR/fuzz-smoke-findings first).
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz-common.sh"
 
 build=${1:-$fuzz_top/build-fuzz}
-seconds=${FUZZ_SMOKE_SECONDS:-10}
+seconds=${FUZZ_SMOKE_SECONDS:-6}
 parallel=2
 
-fuzz_build "$build"
+fuzz_build "$build" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -12,8 +12,11 @@ section() { printf '%s  [%d:%02d]\n' "$1" $((SECONDS / 60)) $((SECONDS % 60)); }
 
 "$top/scripts/setup-deps.sh"
 
+# The test build keeps line tables only (-g1): failures and backtraces still name file and line,
+# and the build takes much less time than with full debug information.
 section "== build"
-"$top/scripts/build.sh" build -DBUILD_GTK=ON
+"$top/scripts/build.sh" build -DBUILD_GTK=ON -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG"
 section "== tests"
 desktop='^(e2e_.*|.*_e2e)$'
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$desktop")

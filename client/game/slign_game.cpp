@@ -2,6 +2,7 @@
 #include "slign_game.h"
 
 #include "browser/web_ctrl_config.h"
+#include "game/service/chat_mailbox.h"
 #include "game/game_page_rules.h"
 #include "launcher_host/client_messages.h"
 #include "platform/app.h"
@@ -15,8 +16,9 @@ CSlignGame* g_currentGame = nullptr;
 
 CSlignGame* CSlignGame::Current() { return g_currentGame; }
 
-CSlignGame::CSlignGame(LauncherHost& host, game_workers::CacheCleanerSteps cleanerSteps)
-    : m_host(host), m_cleanerSteps(std::move(cleanerSteps)) {
+CSlignGame::CSlignGame(LauncherHost& host, game_workers::CacheCleanerSteps cleanerSteps,
+                       game_service::ServiceSetup service)
+    : m_host(host), m_cleanerSteps(std::move(cleanerSteps)), m_serviceSetup(std::move(service)) {
   m_pSite = ComPtr<CWebCtrlInterFace>::Adopt(CreateWebCtrlSite(kSlignGameBrowser, nullptr));
   CreateEx(0, L"", WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX,
            RECT{0, 0, 0, 0}, nullptr);
@@ -27,6 +29,7 @@ CSlignGame::~CSlignGame() {
   if (m_hWnd && IsWindow(m_hWnd)) DestroyWindow();
   delete m_pPayWnd;
   delete m_pJihuoWnd;
+  delete m_pVipmsgWnd;
 }
 
 void CSlignGame::LoadImages() {
@@ -45,7 +48,8 @@ CaptionImageSizes CSlignGame::ImageSizes() const {
 void CSlignGame::ComputeLayout() {
   RECT activation = m_host.Shared().accountBound ? RECT{} : ActivationRect(m_nWidth);
   m_activationRect->Set(activation);
-  RECT service = m_bHasService ? ServiceRect(m_nWidth, !activation.IsEmpty()) : RECT{};
+  RECT service = m_bHasService && m_bServicePlaced ? ServiceRect(m_nWidth, !activation.IsEmpty()) : RECT{};
+  m_serviceRect->Set(service);
   m_layout = ComputeCaptionLayout(m_nWidth, ImageSizes(), activation, service);
   if (m_cleaner) m_cleaner->SetButtonRect(m_layout.clearCache);
 }
@@ -65,6 +69,7 @@ int CSlignGame::OnCreate() {
   MoveWindow(place.x, place.y, place.width, place.height, TRUE);
   SetWindowText(kGameWindowText);
   g_currentGame = this;
+  game_service::ChatMailbox::Instance().Register(m_hWnd);
 
   // The browser fills the frame inside its border, below the caption bar.
   m_rcBrowser = RECT{kBorder, kCaptionHeight, m_nWidth - kBorder, m_nHeight - kBorder};
@@ -95,6 +100,7 @@ int CSlignGame::OnCreate() {
         *this, m_images[kImgActivation], m_activationRect, [this] { return m_host.Shared().accountBound != 0; });
     m_animation->Arm();
   }
+  m_blink = std::make_unique<game_service::ServiceBlink>(*this, m_images[kImgService], m_serviceRect, m_service);
   return 0;
 }
 
@@ -112,6 +118,8 @@ void CSlignGame::OnSize(UINT type, int cx, int cy) {
   }
   m_nWidth = cx;
   m_nHeight = cy;
+  // Once the customer-service fields exist every size change places the service button.
+  if (m_bHasService) m_bServicePlaced = true;
   if (m_wndBrowser.GetSafeHwnd()) {
     RECT client;
     GetClientRect(&client);
@@ -140,6 +148,7 @@ void CSlignGame::OnSysCommand(UINT id, LPARAM lParam) {
 
 void CSlignGame::OnTimer(UINT_PTR id) {
   if (m_animation) m_animation->OnTimer(id);
+  if (m_blink) m_blink->OnTimer(id);
   Default();
 }
 
@@ -151,6 +160,9 @@ void CSlignGame::OnGetMinMaxInfo(MINMAXINFO* info) {
 LRESULT CSlignGame::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   if (msg == WM_CLOSE_PAY) ClosePayPopup();
   if (msg == WM_CLOSE_ACTIVATION) CloseActivationPopup();
+  if (msg == WM_SERVICE_BLINK) OnServiceBlink();
+  if (msg == WM_SERVICE_SHOW) OnServiceShow(static_cast<int>(wParam));
+  if (msg == WM_SERVICE_CLOSE) OnServiceClose();
   return CWnd::WindowProc(msg, wParam, lParam);
 }
 
@@ -161,6 +173,7 @@ void CSlignGame::CloseActivationPopup() { popups::ClosePopup(m_pJihuoWnd); }
 void CSlignGame::StopWorkers() {
   if (m_cleaner) m_cleaner->Stop();
   if (m_animation) m_animation->Stop();
+  StopService();
 }
 
 void CSlignGame::ReleaseBrowser() {

@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "browser/web_browser.h"
@@ -13,6 +14,11 @@
 #include "game/caption_buttons.h"
 #include "game/caption_layout.h"
 #include "game/game_images.h"
+#include "game/service/heartbeat.h"
+#include "game/service/service_blink.h"
+#include "game/service/service_module.h"
+#include "game/service/service_setup.h"
+#include "game/service/service_state.h"
 #include "game/workers/activation_animation.h"
 #include "game/workers/cache_cleaner.h"
 #include "game/workers/shared_rect.h"
@@ -23,6 +29,7 @@
 #include "platform/window.h"
 #include "popups/jihuo_wnd.h"
 #include "popups/pay_wnd.h"
+#include "popups/vipmsg_wnd.h"
 
 constexpr platform::UINT_PTR kActivationTimerId = 1001;
 
@@ -30,8 +37,10 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
  public:
   // Creates the window at once, hidden. When creation fails the object has no window.
   // `cleanerSteps`: what a cache clearing does (tests put in quick steps of their own).
+  // `service`: the customer-service module and hosts (tests put in their own).
   explicit CSlignGame(LauncherHost& host,
-                      game_workers::CacheCleanerSteps cleanerSteps = game_workers::CacheCleanerSteps::Platform());
+                      game_workers::CacheCleanerSteps cleanerSteps = game_workers::CacheCleanerSteps::Platform(),
+                      game_service::ServiceSetup service = game_service::ServiceSetup::Build());
   ~CSlignGame() override;
 
   // The game window that exists now, or null (cleared when its window is destroyed).
@@ -46,6 +55,9 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
                        platform::VARIANT_BOOL* cancel) override;
   void DocumentComplete(platform::IDispatch* disp, platform::VARIANT* url) override;
 
+  // The customer-service start with the access page's IM request (the launcher's message 1225).
+  void StartCustomerService(std::wstring imRequest);
+
   // For tests and the workers: what the frame holds now.
   const CaptionLayout& Layout() const { return m_layout; }
   const CaptionButtons& Buttons() const { return m_buttons; }
@@ -54,6 +66,14 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   platform::IWebBrowser2* GetBrowser() const { return m_pBrowser.Get(); }
   platform::HWND BrowserWindow() const { return m_wndBrowser.GetSafeHwnd(); }
   const platform::CToolTipCtrl& Tooltip() const { return m_tooltip; }
+  // Customer service: the chat window (or null), the shared flags, the fields (absent before the
+  // first start), the running heartbeat (or null) and the chat page address.
+  CVipmsgWnd* ChatWindow() const { return m_pVipmsgWnd; }
+  const game_service::ServiceState& ServiceFlags() const { return *m_service; }
+  const std::optional<game_service::ServiceFields>& ServiceFieldsNow() const { return m_serviceFields; }
+  const game_service::Heartbeat* HeartbeatNow() const { return m_heartbeat.get(); }
+  const game_service::ServiceBlink* BlinkNow() const { return m_blink.get(); }
+  std::wstring ChatPage() const;
 
  protected:
   platform::LRESULT WindowProc(platform::UINT msg, platform::WPARAM wParam, platform::LPARAM lParam) override;
@@ -88,6 +108,11 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   // The pop-ups' requests to be closed (messages 1127 and 1128).
   void ClosePayPopup();
   void CloseActivationPopup();
+  // Customer service: the service button's press, messages 1226, 1227 and 1228.
+  void OnServiceCommand();
+  void OnServiceBlink();
+  void OnServiceShow(int showOnLoad);
+  void OnServiceClose();
 
   LauncherHost& m_host;
   // The pop-ups this window owns, or null.
@@ -117,6 +142,12 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   void Reload();
   void Navigate(const std::wstring& address);
   void StopWorkers();
+  void StopService();
+  // The module's chat page, stored for this window, then message 1227 with `showOnLoad`.
+  void LinkStep(int showOnLoad);
+  game_service::ServiceModule& Module() const;
+  // What the blinking worker runs when no chat page was asked for yet (never touches the window).
+  std::function<void()> BlinkLinkRequest() const;
   void ReleaseBrowser();
   void DrawButtonStacked(platform::Graphics& g, int image, const platform::RECT& r, int state);
   void DrawButtonSideBySide(platform::Graphics& g, int image, const platform::RECT& r, int state);
@@ -134,5 +165,13 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   platform::ComPtr<platform::IWebBrowser2> m_pBrowser;
   platform::ComPtr<CWebCtrlInterFace> m_pSite;
   platform::RECT m_rcBrowser{};
-  bool m_bHasService = false;  // the customer-service button exists
+  bool m_bHasService = false;     // the customer-service fields exist (the button is pressable)
+  bool m_bServicePlaced = false;  // the service rectangle is laid out
+  game_service::ServiceSetup m_serviceSetup;
+  std::optional<game_service::ServiceFields> m_serviceFields;
+  std::shared_ptr<game_service::ServiceState> m_service = std::make_shared<game_service::ServiceState>();
+  std::shared_ptr<game_workers::SharedRect> m_serviceRect = std::make_shared<game_workers::SharedRect>();
+  std::unique_ptr<game_service::ServiceBlink> m_blink;
+  std::unique_ptr<game_service::Heartbeat> m_heartbeat;
+  CVipmsgWnd* m_pVipmsgWnd = nullptr;
 };

@@ -57,6 +57,7 @@ void CSlignGame::OnLButtonDown(UINT, POINT pt) {
     ReleaseCapture();
     SendMessage(WM_SYSCOMMAND, kSysCommandDragMove, 0);
   }
+  if (out.action == CaptionAction::Service) OnServiceCommand();
   if (IsWindow(m_hWnd)) Default();
 }
 
@@ -82,7 +83,7 @@ void CSlignGame::Perform(CaptionAction action) {
     case CaptionAction::BossKey: OnBossKeyCommand(); break;
     case CaptionAction::Pay: OnPayCommand(); break;
     case CaptionAction::Activation: OnActivationCommand(); break;
-    case CaptionAction::Service:  // no service button until the customer-service chat exists
+    case CaptionAction::Service:  // acted on at the press
     case CaptionAction::MoveWindow:
     case CaptionAction::None: break;
   }

@@ -41,7 +41,9 @@ void CSlignGame::OnPaint() {
   DrawButtonStacked(g, kImgBossKey, m_layout.bossKey, m_buttons.bossKey);
   DrawButtonSideBySide(g, kImgClose, m_layout.close, m_buttons.close);
   DrawButtonSideBySide(g, kImgMinimize, m_layout.minimize, m_buttons.minimize);
-  if (const Image* service = m_images[kImgService].get(); service && !m_layout.service.IsEmpty()) {
+  // While it blinks the button is left out: the blinking worker flashes it.
+  if (const Image* service = m_images[kImgService].get();
+      service && !m_layout.service.IsEmpty() && m_service->blinkActive == 0) {
     g.DrawImage(*service, m_layout.service, 0, 0, 75, 22);
   }
   const SharedLauncherState& shared = m_host.Shared();

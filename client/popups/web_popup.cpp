@@ -22,8 +22,7 @@ int CWebPopup::OnCreate() {
   m_pParent->GetWindowRect(&game);
   POINT at = Position(game.Width(), game.Height());
   SetWindowPos(nullptr, at.x, at.y, m_nWidth, m_nHeight, 0);
-  if (!m_wndBrowser.Create(L"", WS_CHILD | WS_VISIBLE, RECT{0, 0, m_nWidth, m_nHeight}, this, m_config.controlId,
-                           this)) {
+  if (!m_wndBrowser.Create(L"", WS_CHILD | WS_VISIBLE, BrowserRect(), this, m_config.controlId, this)) {
     return -1;
   }
   InstallWebCtrlSite(m_wndBrowser.GetControlUnknown(), m_pSite.Get());
@@ -49,9 +48,13 @@ BOOL CWebPopup::PreTranslateMessage(MSG* msg) {
     m_host.ConfirmExit();
     return TRUE;
   }
+  OfferToBrowser(msg);
+  return FALSE;
+}
+
+void CWebPopup::OfferToBrowser(MSG* msg) {
   if (auto active = QueryAs<IOleInPlaceActiveObject>(m_pBrowser.Get(), IID_IOleInPlaceActiveObject))
     active->TranslateAccelerator(msg);
-  return FALSE;
 }
 
 // Shown once a document is there; a load that failed (no document) leaves the pop-up hidden.

@@ -38,6 +38,12 @@ class CWebPopup : public platform::CWnd, public IJSDispatch, public platform::DW
   virtual platform::POINT Position(int gameWidth, int gameHeight) const = 0;
   // The page the pop-up shows (taken once, at creation).
   virtual std::wstring PageAddress() const = 0;
+  // Where the browser goes in the pop-up's client area: all of it unless the pop-up draws
+  // something of its own around the page.
+  virtual platform::RECT BrowserRect() const { return platform::RECT{0, 0, m_nWidth, m_nHeight}; }
+  // Offers a message to the browser as a keyboard accelerator: a key offered here reaches the
+  // page even when the pop-up keeps it from its own handling.
+  void OfferToBrowser(platform::MSG* msg);
 
   int OnCreate() override;
   void OnDestroy() override;

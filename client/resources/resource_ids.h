@@ -35,3 +35,8 @@ constexpr int IDB_BOSSKEY_CLOSE = 137;       // 11 x 33: three frames of 11 x 11
 constexpr int IDB_BOSSKEY_OK = 156;          // 60 x 42: two frames of 60 x 21
 constexpr int IDB_BOSSKEY_BACKGROUND = 132;  // 355 x 169
 constexpr unsigned IDC_BOSSKEY_HOTKEY = 170;
+
+// Chat window title bar.
+constexpr int IDB_VIPMSG_ICON = 144;   // 39 x 47
+constexpr int IDB_VIPMSG_TITLE = 145;  // 818 x 47, stretched over the 30-pixel bar
+constexpr int IDB_VIPMSG_CLOSE = 146;  // 40 x 60: three frames of 40 x 20

@@ -34,4 +34,6 @@ void CMainWnd::CloseGameWindow() {
   delete game;
 }
 
-void CMainWnd::StartGameCustomerService(std::wstring) {}  // the customer-service chat is not built yet
+void CMainWnd::StartGameCustomerService(std::wstring imRequest) {
+  if (m_state.game) m_state.game->StartCustomerService(std::move(imRequest));
+}

@@ -329,9 +329,12 @@ BOOL CWnd::ShowWindow(int cmd) {
       if (!rec->maximized) {
         rec->normalRect = rec->rect;
         rec->maximized = true;
-        SIZE screen = GetBackend().ScreenSize();
+        // A maximised window covers the work area. It takes that size before the desktop shows
+        // it, so that a window that was never shown comes up at its final size, not first at its
+        // old one.
+        ApplyRect(*rec, GetBackend().WorkArea(), SIZE_MAXIMIZED);
+        if (!(rec = FindRecord(h))) return wasVisible;
         GetBackend().ShowWindow(h, SW_MAXIMIZE);
-        ApplyRect(*rec, RECT{0, 0, screen.cx, screen.cy}, SIZE_MAXIMIZED);
       } else {
         GetBackend().ShowWindow(h, SW_SHOW);
       }

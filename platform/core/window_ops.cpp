@@ -211,11 +211,11 @@ bool PaintInvalidWindows() {
   return any;
 }
 
-void NotifyMoved(HWND hwnd, const RECT& screenRect) {
+void NotifyMoved(HWND hwnd, const RECT& rect) {
   WindowRecord* rec = FindRecord(hwnd);
-  if (!rec || rec->destroying || rec->parent) return;
-  if (rec->rect == screenRect) return;
-  ApplyRect(*rec, screenRect, rec->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, false);
+  if (!rec || rec->destroying) return;
+  if (rec->rect == rect) return;
+  ApplyRect(*rec, rect, rec->maximized ? SIZE_MAXIMIZED : SIZE_RESTORED, false);
   if (CWnd* wnd = CWnd::FromHandle(hwnd)) wnd->InvalidateRect(nullptr, FALSE);
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/child_drag.h"
 #include "gtk/alpha_region.h"
 #include "platform/backend.h"
 
@@ -126,6 +127,9 @@ class GtkBackend final : public Backend {
 
  private:
   HWND FocusedWindowIn(NativeWindow& top);
+  // A child window's move drag inside its parent (the window manager moves only top-levels).
+  void BeginChildDrag(NativeWindow& w);
+  void MoveDraggedChild(double rootX, double rootY);
   void ApplySizeHints(NativeWindow& w);
   POINT ClientPoint(NativeWindow& w, double rootX, double rootY);
   void ForgetTimersOf(HWND hwnd);
@@ -139,6 +143,8 @@ class GtkBackend final : public Backend {
   bool filterInstalled_ = false;
   std::map<std::pair<HWND, UINT>, std::unique_ptr<TrayEntry>> tray_;
   LastPress lastPress_;
+  bool button1Down_ = false;  // between a press of the left button and its release
+  ChildDrag childDrag_;       // the child window being moved by the pointer, if any
   guint32 lastEventTime_ = 0;  // the last button event handled, to handle each only once
   GdkEventType lastEventType_ = GDK_NOTHING;
   guint lastButton_ = 0;

@@ -62,6 +62,15 @@ void GtkBackend::OnButton(NativeWindow& w, GdkEventButton* e) {
   lastButton_ = e->button;
   lastButtonWindow_ = w.hwnd;
 
+  if (e->button == 1) button1Down_ = e->type == GDK_BUTTON_PRESS;
+  if (childDrag_.hwnd) {
+    // A child's move drag takes the pointer until the left button is released: the release is
+    // the drag's, not a click.
+    const bool ends = e->button == 1 && e->type == GDK_BUTTON_RELEASE;
+    if (ends) MoveDraggedChild(e->x_root, e->y_root);
+    childDrag_ = {};
+    if (ends) return;
+  }
   const HWND hwnd = w.hwnd;
   pointerWindow_ = hwnd;
   const POINT pt = ClientPoint(w, e->x_root, e->y_root);
@@ -89,6 +98,13 @@ void GtkBackend::OnButton(NativeWindow& w, GdkEventButton* e) {
 }
 
 void GtkBackend::OnMotion(NativeWindow& w, GdkEventMotion* e) {
+  if (childDrag_.hwnd) {
+    if (e->state & GDK_BUTTON1_MASK) {
+      MoveDraggedChild(e->x_root, e->y_root);
+      return;
+    }
+    childDrag_ = {};  // the release went elsewhere
+  }
   const HWND hwnd = w.hwnd;
   pointerWindow_ = hwnd;
   const POINT pt = ClientPoint(w, e->x_root, e->y_root);

@@ -273,6 +273,7 @@ void GtkBackend::OnFrameDestroyed(HWND hwnd) {
   if (w->settleSource) g_source_remove(w->settleSource);
   if (pointerWindow_ == hwnd) pointerWindow_ = nullptr;
   if (lastPress_.hwnd == hwnd) lastPress_ = {};
+  if (childDrag_.hwnd == hwnd) childDrag_ = {};
   ForgetTimersOf(hwnd);
   ForgetTrayOf(hwnd);
   for (auto h = hotKeys_.begin(); h != hotKeys_.end();) {
@@ -536,6 +537,10 @@ std::vector<RECT> GtkBackend::ShownChildRects(HWND hwnd) const {
 }
 
 void GtkBackend::BeginMoveDrag(HWND hwnd) {
+  if (NativeWindow* w = Find(hwnd); w && w->parent) {
+    BeginChildDrag(*w);
+    return;
+  }
   GtkWindow* top = ToplevelOf(hwnd);
   if (!top || !gtk_widget_get_visible(GTK_WIDGET(top))) return;
   if (lastPress_.button) {
@@ -545,6 +550,30 @@ void GtkBackend::BeginMoveDrag(HWND hwnd) {
     POINT p = CursorPos();
     gtk_window_begin_move_drag(top, 1, p.x, p.y, GDK_CURRENT_TIME);
   }
+}
+
+// The child follows the pointer from the press that asked for the drag until the button is
+// released. GDK keeps handing the pointer's events to the child's own window while the button is
+// held (the implicit grab), wherever the pointer goes.
+void GtkBackend::BeginChildDrag(NativeWindow& w) {
+  NativeWindow* parent = Find(w.parent);
+  if (!parent || !button1Down_ || !gtk_widget_get_visible(w.frame)) return;
+  const SIZE size{gtk_widget_get_allocated_width(parent->frame), gtk_widget_get_allocated_height(parent->frame)};
+  childDrag_ = ChildDrag{w.hwnd, w.rect, ClientPoint(*parent, lastPress_.rootX, lastPress_.rootY), size};
+}
+
+void GtkBackend::MoveDraggedChild(double rootX, double rootY) {
+  NativeWindow* w = Find(childDrag_.hwnd);
+  NativeWindow* parent = w ? Find(w->parent) : nullptr;
+  if (!parent) {
+    childDrag_ = {};
+    return;
+  }
+  const RECT moved = ChildDragRect(childDrag_, ClientPoint(*parent, rootX, rootY));
+  if (moved == w->rect) return;
+  const HWND hwnd = w->hwnd;
+  MoveWindow(hwnd, moved);
+  NotifyMoved(hwnd, moved);  // may run handlers that take the window down
 }
 
 void GtkBackend::BeginResizeDrag(HWND hwnd, int edge) {

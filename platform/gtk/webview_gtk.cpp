@@ -6,7 +6,9 @@
 // COMMITTED is NavigateComplete2 and FINISHED DocumentComplete. The control's site is asked for the
 // context menu at each right click and for the host flags at each load (no scroll bars: a user
 // style sheet hides the document's). window.external is defined by our web-process extension;
-// its calls arrive here as user messages and run through the control.
+// its calls arrive here as user messages and run through the control. So does the top-level
+// page's window.close() (WindowClosing), which the engine would refuse by itself once such a page
+// has navigated; the view's own "close" signal is WindowClosing as well.
 #include "gtk/webview_gtk.h"
 
 #include <gtk/gtk.h>
@@ -302,6 +304,10 @@ class WebKitView final : public BrowserView {
   }
 
   static gboolean OnUserMessage(WebKitWebView*, WebKitUserMessage* message, gpointer data) {
+    if (g_strcmp0(webkit_user_message_get_name(message), webext::kCloseMessage) == 0) {
+      static_cast<WebKitView*>(data)->events_.OnWindowClosing();
+      return TRUE;
+    }
     if (g_strcmp0(webkit_user_message_get_name(message), webext::kCallMessage) != 0) return FALSE;
     RunPageCall(webkit_user_message_get_parameters(message), static_cast<WebKitView*>(data)->events_);
     return TRUE;

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "browser_headless.h"
+#include "core/child_drag.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 
@@ -57,6 +58,16 @@ void HeadlessBackend::Mouse(HWND hwnd, UINT msg, POINT client) {
   RECT r{};
   if (CWnd* w = CWnd::FromHandle(hwnd)) w->GetWindowRect(&r);
   cursorPos = {r.left + client.x, r.top + client.y};
+  if (dragChild_) {
+    // As on the desktop: a child's move drag takes the pointer until the button is released.
+    if (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP) {
+      MoveDraggedChild();
+      if (msg == WM_LBUTTONUP) dragChild_ = nullptr;
+      Pump();
+      return;
+    }
+    dragChild_ = nullptr;
+  }
   WPARAM keys = (msg == WM_LBUTTONDOWN || msg == WM_MOUSEMOVE) && keysDown_.count(1) ? MK_LBUTTON : 0;
   DeliverInput(hwnd, msg, keys, MAKELPARAM(client.x, client.y));
   Pump();
@@ -178,6 +189,7 @@ void HeadlessBackend::SetMinTrackSize(HWND hwnd, SIZE minimum) {
 
 void HeadlessBackend::DestroyWindow(HWND hwnd) {
   windows_.erase(hwnd);
+  if (dragChild_ == hwnd) dragChild_ = nullptr;
   for (auto it = timers_.begin(); it != timers_.end();) {
     it = it->first.first == hwnd ? timers_.erase(it) : std::next(it);
   }
@@ -241,7 +253,36 @@ void HeadlessBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   ++v.presents;
 }
 
-void HeadlessBackend::BeginMoveDrag(HWND) { ++moveDrags; }
+void HeadlessBackend::BeginMoveDrag(HWND hwnd) {
+  ++moveDrags;
+  lastMoveDrag = hwnd;
+  auto it = windows_.find(hwnd);
+  if (it == windows_.end() || !it->second.info.parent || !keysDown_.count(1)) return;
+  CWnd* parent = CWnd::FromHandle(it->second.info.parent);
+  if (!parent) return;
+  POINT grab = cursorPos;
+  parent->ScreenToClient(&grab);
+  dragChild_ = hwnd;
+  dragStart_ = it->second.info.rect;
+  dragGrab_ = grab;
+}
+
+void HeadlessBackend::MoveDraggedChild() {
+  auto it = windows_.find(dragChild_);
+  CWnd* parent = it == windows_.end() ? nullptr : CWnd::FromHandle(it->second.info.parent);
+  if (!parent) {
+    dragChild_ = nullptr;
+    return;
+  }
+  RECT client{};
+  parent->GetClientRect(&client);
+  POINT pointer = cursorPos;
+  parent->ScreenToClient(&pointer);
+  const RECT moved =
+      ChildDragRect(ChildDrag{dragChild_, dragStart_, dragGrab_, SIZE{client.Width(), client.Height()}}, pointer);
+  it->second.info.rect = moved;
+  NotifyMoved(dragChild_, moved);
+}
 
 void HeadlessBackend::BeginResizeDrag(HWND, int edge) {
   ++resizeDrags;

@@ -171,6 +171,43 @@ void OperatorSite::Routes() {
     res.set_content(JsonArray(Pages()), "application/json; charset=utf-8");
   });
 
+  // Customer service: the module's readiness check, its poll for queued messages, and the test
+  // switches that queue a message for a player and choose the heartbeat's answer.
+  s.Get("/kefu/ready", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("1", "text/plain; charset=utf-8");
+  });
+  s.Get("/test/service/queue", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string uid;
+    if (!QueryValue(RawQuery(req), "uid", uid)) {
+      res.status = 400;
+      res.set_content("no uid", "text/plain; charset=utf-8");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_pendingService[uid];
+    res.set_content("queued", "text/plain; charset=utf-8");
+  });
+  s.Get("/test/service/pending", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string uid;
+    QueryValue(RawQuery(req), "uid", uid);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    auto it = m_pendingService.find(uid);
+    const bool pending = it != m_pendingService.end() && it->second > 0;
+    if (pending && --it->second == 0) m_pendingService.erase(it);
+    res.set_content(pending ? "1" : "0", "text/plain; charset=utf-8");
+  });
+  s.Get("/test/heartbeat", [this](const httplib::Request& req, httplib::Response& res) {
+    std::string answer;
+    if (!QueryValue(RawQuery(req), "answer", answer) || (answer != "0" && answer != "1")) {
+      res.status = 400;
+      res.set_content("answer=0 or answer=1", "text/plain; charset=utf-8");
+      return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_heartbeatAnswer = answer;
+    res.set_content(answer, "text/plain; charset=utf-8");
+  });
+
   // Everything else: the heartbeat on "/" and the pages.
   s.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
     const std::string query = RawQuery(req);
@@ -187,7 +224,12 @@ void OperatorSite::Routes() {
            << ",\"userid\":" << JsonString(user) << ",\"g_id\":" << JsonString(game)
            << ",\"f_id\":" << JsonString(f) << ",\"query\":" << JsonString(query) << "}";
       Record(m_heartbeats, json.str());
-      res.set_content("1", "text/plain; charset=utf-8");
+      std::string answer;
+      {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        answer = m_heartbeatAnswer;
+      }
+      res.set_content(answer, "text/plain; charset=utf-8");
       return;
     }
     StaticTarget target = ResolveStatic(m_options.root, req.path);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -50,6 +51,9 @@ class OperatorSite {
   std::vector<std::string> m_reports;
   std::vector<std::string> m_heartbeats;
   std::vector<std::string> m_pages;
+  // Customer-service test switches: messages queued per player id, and the heartbeat's answer.
+  std::map<std::string, int> m_pendingService;
+  std::string m_heartbeatAnswer = "1";
   std::FILE* m_log = nullptr;
   bool m_stopped = false;
   std::atomic<bool> m_inRun{false};

@@ -30,6 +30,8 @@ inline constexpr char kHostSignature[] = "(basa(sss))";
 // arguments in script order.
 inline constexpr char kCallMessage[] = "dkmr.call";
 inline constexpr char kCallSignature[] = "(sav)";
+// Page -> program: script of the top-level page called window.close(); no parameters.
+inline constexpr char kCloseMessage[] = "dkmr.close";
 
 // One script value as it travels: each argument is a variant of type "s" (text), "i" (a whole
 // number in 32 bits), "d" (any other number), "b" (truth value) or "y" (a marker byte: 0 undefined,

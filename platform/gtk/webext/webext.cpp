@@ -6,6 +6,10 @@
 // goes, in order, to the UI process as a user message (page_messages.h), where the control runs it
 // through the external object's GetIDsOfNames and Invoke.
 //
+// window.close() of a top-level page goes to the UI process as a user message too, every time it is
+// called: the engine by itself refuses it once a page that script did not open has navigated, and
+// the host must hear each request (it decides whether the window closes).
+//
 // What the page side needs to know arrives from the UI process: the method names and the answers
 // in the initialisation data, and per page whether the page has an external object at all, with
 // the same names and answers again.
@@ -124,6 +128,16 @@ JSCClassVTable g_externalVTable = {ExternalGet, ExternalSet, ExternalHas, nullpt
 
 void FreeInstance(gpointer p) { delete static_cast<ExternalInstance*>(p); }
 
+JSCValue* CloseWindow(GPtrArray*, gpointer data) {
+  const guint64 pageId = GPOINTER_TO_SIZE(data);
+  WebKitWebPage* page = g_extension ? webkit_web_extension_get_page(g_extension, pageId) : nullptr;
+  if (page) {
+    webkit_web_page_send_message_to_view(page, webkit_user_message_new(platform::webext::kCloseMessage, nullptr),
+                                         nullptr, nullptr, nullptr);
+  }
+  return jsc_value_new_undefined(jsc_context_get_current());
+}
+
 void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKitFrame* frame, gpointer) {
   JSCContext* ctx = webkit_frame_get_js_context_for_script_world(frame, world);
   auto* klass = static_cast<JSCClass*>(g_object_get_data(G_OBJECT(ctx), "dkmr-external-class"));
@@ -135,6 +149,16 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage* page, WebKit
   JSCValue* global = jsc_context_get_global_object(ctx);
   jsc_value_object_define_property_data(global, "external", JSC_VALUE_PROPERTY_CONFIGURABLE, external);
   if (jsc_context_get_exception(ctx)) jsc_context_clear_exception(ctx);
+  if (webkit_frame_is_main_frame(frame)) {
+    JSCValue* close = jsc_value_new_function_variadic(ctx, "close", G_CALLBACK(CloseWindow),
+                                                      GSIZE_TO_POINTER(webkit_web_page_get_id(page)), nullptr,
+                                                      JSC_TYPE_VALUE);
+    jsc_value_object_define_property_data(
+        global, "close", static_cast<JSCValuePropertyFlags>(JSC_VALUE_PROPERTY_CONFIGURABLE | JSC_VALUE_PROPERTY_WRITABLE),
+        close);
+    if (jsc_context_get_exception(ctx)) jsc_context_clear_exception(ctx);
+    g_object_unref(close);
+  }
   g_object_unref(global);
   g_object_unref(external);
   g_object_unref(ctx);

@@ -42,7 +42,10 @@ class Backend {
   // (alpha 0 lets the pointer through).
   virtual void Present(HWND hwnd, const Surface& picture, bool layered) = 0;
   // Hands the pointer to the window manager to move or size the window (edge: 1 left, 2 right,
-  // 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right).
+  // 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right). A child window is
+  // moved inside its parent by the backend itself (ChildDragRect): it follows the pointer until
+  // the button is released, reported with NotifyMoved; the pointer's moves and its release during
+  // that drag are not delivered to any window.
   virtual void BeginMoveDrag(HWND hwnd) = 0;
   virtual void BeginResizeDrag(HWND hwnd, int edge) = 0;
   // The smallest size the user may drag a top-level to (its WM_GETMINMAXINFO answer); 0 in a
@@ -97,7 +100,8 @@ bool DispatchPending();
 // event on (a browser view inside the window never sees it).
 bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The desktop moved, resized, showed or hid a window by itself (window manager, user drag).
-void NotifyMoved(HWND hwnd, const RECT& screenRect);
+// `rect` is in screen coordinates for a top-level, in its parent's client coordinates for a child.
+void NotifyMoved(HWND hwnd, const RECT& rect);
 void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized);
 // A timer fired.
 void FireTimer(HWND hwnd, UINT_PTR id);

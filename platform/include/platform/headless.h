@@ -71,6 +71,7 @@ class HeadlessBackend : public Backend {
   std::vector<std::pair<UINT, UINT>> keysToPage;
   int cursor = IDC_ARROW;
   int moveDrags = 0;
+  HWND lastMoveDrag = nullptr;  // the window of the last move drag asked for
   int resizeDrags = 0;
   int lastResizeEdge = 0;
   HWND foreground = nullptr;
@@ -102,8 +103,13 @@ class HeadlessBackend : public Backend {
   bool TrayMouse(UINT id, UINT mouseMessage);
   // Chooses a command from the last shown pop-up menu.
   bool ChooseMenuItem(UINT command);
-  // The window manager (or user) moves a window.
+  // The window manager (or user) moves a window: a top-level to the screen point `topLeft`, a
+  // child to `topLeft` in its parent's client coordinates.
   void UserMove(HWND hwnd, POINT topLeft);
+  // A child window being moved with the mouse (after a move drag was asked for it while the
+  // button was down), or null. While it runs, the pointer's moves move it (ChildDragRect) and the
+  // button's release ends it; neither reaches a window.
+  HWND DraggedChild() const { return dragChild_; }
   // The user drags border `edge` (1 left, 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom,
   // 7 bottom-left, 8 bottom-right) of a top-level to the screen point `to`; the opposite borders
   // stay, and the size stops at the window's minimum tracking size as a window manager does.
@@ -159,6 +165,10 @@ class HeadlessBackend : public Backend {
     unsigned due;
   };
   void Mouse(HWND hwnd, UINT msg, POINT client);
+  void MoveDraggedChild();
+  HWND dragChild_ = nullptr;
+  RECT dragStart_{};   // the child's rectangle when its drag began (parent-client)
+  POINT dragGrab_{};   // the pointer then (parent-client)
   void Key(HWND hwnd, UINT msg, UINT vk);
   RECT monitor_;
   RECT workArea_;

@@ -25,10 +25,10 @@ desktop_screenshot "$shots/game-maximised.png"
 n=$(title_pixels "$shots/game-maximised.png" $((GX + 60)) $((GY + 8)) 300 24)
 [ "$n" -gt 80 ] || fail "caption title not drawn ($n gold pixels)"
 
-step "Escape never reaches the page, other keys do"
+step "Escape never reaches the page, other keys and Ctrl+C do"
 # The stand-in game marks the keys it sees at its top right: red once Escape came, green once
-# another key came.
-ESCX=$((GX + 2 + GW - 4 - 22)) KEYX=$((GX + 2 + GW - 4 - 50)) MARKY=$((GY + 40 + 22))
+# another key came, blue once Ctrl+C came.
+ESCX=$((GX + 2 + GW - 4 - 22)) KEYX=$((GX + 2 + GW - 4 - 50)) COPYX=$((GX + 2 + GW - 4 - 78)) MARKY=$((GY + 40 + 22))
 mark() { desktop_screenshot "$work/mark.png"; rgb "$work/mark.png" "$1" "$MARKY"; }
 [ "$(mark "$ESCX")" = "64 64 64" ] && [ "$(mark "$KEYX")" = "64 64 64" ] ||
   fail "the page's key marks are not there ($(mark "$ESCX") / $(mark "$KEYX"))"
@@ -39,6 +39,10 @@ for _ in $(seq 50); do [ "$(mark "$KEYX")" = "0 255 0" ] && break; sleep 0.1; do
 desktop_screenshot "$shots/game-keys-seen.png"
 [ "$(mark "$KEYX")" = "0 255 0" ] || fail "a letter key did not reach the page"
 [ "$(mark "$ESCX")" = "64 64 64" ] || fail "Escape reached the page ($(mark "$ESCX"))"
+[ "$(mark "$COPYX")" = "64 64 64" ] || fail "the copy mark is not there ($(mark "$COPYX"))"
+xdotool key ctrl+c
+for _ in $(seq 50); do [ "$(mark "$COPYX")" = "0 0 255" ] && break; sleep 0.1; done
+[ "$(mark "$COPYX")" = "0 0 255" ] || fail "Ctrl+C did not reach the page ($(mark "$COPYX"))"
 
 step "walk in the page with the arrow keys, then F9 reloads the game address"
 # The stand-in game's hero stands at the middle of the page, 70 % down, until an arrow key moves it.

@@ -151,3 +151,30 @@ TEST_F(LauncherGame, TheGameWindowGoesWithTheLauncher) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page's order: the customer-service request, then the game. The request reaches the game
+// window's customer service once the window exists, as a copy.
+TEST_F(LauncherGame, TheImRequestReachesTheGameWindowOpenedRightAfterIt) {
+  ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"ShowIM", L"玩家|10001|dkmr|7|"}).hr, S_OK);
+  OpenFromPage();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_FALSE(Game()->ServiceFieldsNow().has_value());
+  desk->Pump();
+  ASSERT_TRUE(Game()->ServiceFieldsNow().has_value());
+  const auto& fields = *Game()->ServiceFieldsNow();
+  EXPECT_EQ(fields[1], "10001");
+  EXPECT_EQ(fields[3], "7");
+  EXPECT_EQ(wnd->State().shared.imRequest, L"玩家|10001|dkmr|7|");
+}
+
+TEST_F(LauncherGame, AnImRequestWithoutAGameWindowStartsNothing) {
+  ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"ShowIM", L"a|b|"}).hr, S_OK);
+  desk->Pump();
+  OpenFromPage();
+  desk->Pump();
+  EXPECT_FALSE(Game()->ServiceFieldsNow().has_value());
+}
+
+}  // namespace

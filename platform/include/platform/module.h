@@ -1,0 +1,19 @@
+#pragma once
+// Libraries loaded at run time and the functions they export, found by name. A library stays
+// loaded until FreeLibrary (or the end of the process).
+#include <string>
+
+namespace platform {
+
+struct HMODULE__;
+using HMODULE = HMODULE__*;
+// An exported function as found; cast it to its real type before calling it.
+using FARPROC = void (*)();
+
+// Loads the library at `path` (a full path); null when it is missing or cannot be loaded.
+HMODULE LoadLibraryW(const std::wstring& path);
+// The function exported under `name`, or null (also for a null module).
+FARPROC GetProcAddress(HMODULE module, const char* name);
+bool FreeLibrary(HMODULE module);
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+// Opens the customer-service chat window over a plain stand-in game window on the real desktop,
+// with show-on-load, and reports on standard output what a desktop test needs to see:
+//   game X Y W H          the stand-in game window's screen rectangle, once shown
+//   placed X Y W H        the game window's rectangle when the chat window showed
+//   shown X Y W H         the chat window's screen rectangle, once its page has loaded
+//   title TEXT            the chat window's title, at the start and after each change (UTF-8)
+//   offline               the chat window reported the service offline
+//   moved X Y W H         the chat window's screen rectangle after it moved
+//   message 1228          the close message reached the game window
+//   closed                the chat window was closed and deleted on it
+//   exit-question         Alt+F4 asked the launcher's exit question
+//   chat_desktop_driver CHAT_URL
+#include <cstdio>
+#include <string>
+
+#include "launcher_host/client_messages.h"
+#include "launcher_host/launcher_host.h"
+#include "platform/app.h"
+#include "platform/draw.h"
+#include "platform/gtk_backend.h"
+#include "platform/text.h"
+#include "popups/vipmsg_wnd.h"
+
+using namespace platform;
+
+namespace {
+
+class Host : public LauncherHost {
+ public:
+  SharedLauncherState state;
+  HWND game = nullptr;
+  void OpenGame() override {}
+  void LeaveGame() override {}
+  void StartChat() override {}
+  void ConfirmExit() override {
+    std::printf("exit-question\n");
+    std::fflush(stdout);
+  }
+  void AccessPageLoaded() override {}
+  RECT AccessPageRect() const override { return RECT{}; }
+  HWND GameWindowHandle() const override { return game; }
+  bool ReplaceBossKey(int) override { return true; }
+  SharedLauncherState& Shared() override { return state; }
+};
+
+void Report(const char* what, const RECT& r) {
+  std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
+              static_cast<long>(r.Width()), static_cast<long>(r.Height()));
+  std::fflush(stdout);
+}
+
+class StandInGame : public CWnd {
+ public:
+  StandInGame(Host& host, std::wstring chatUrl) : host_(host), chatUrl_(std::move(chatUrl)) {}
+  CVipmsgWnd* chat = nullptr;
+
+  int OnCreate() override {
+    SetTimer(1, 100);
+    return 0;
+  }
+  void OnPaint() override {
+    CPaintDC dc(this);
+    Graphics g(dc.surface());
+    RECT client{};
+    GetClientRect(&client);
+    g.FillRect(client, 0xFF203040);
+    g.FillRect(RECT{0, 0, client.right, 40}, 0xFF405060);
+  }
+  void OnTimer(UINT_PTR) override {
+    if (!IsWindowVisible()) return;
+    if (!reportedGame_) {
+      RECT r{};
+      GetWindowRect(&r);
+      Report("game", r);
+      reportedGame_ = true;
+      auto* w = new CVipmsgWnd(host_, this, chatUrl_, 1, [] {
+        std::printf("offline\n");
+        std::fflush(stdout);
+      });
+      if (w->Create()) {
+        w->ShowWindow(SW_HIDE);
+        chat = w;
+      } else {
+        delete w;
+      }
+    }
+    if (!chat) return;
+    if (chat->TitleText() != title_) {
+      title_ = chat->TitleText();
+      std::printf("title %s\n", WideToUtf8(title_).c_str());
+      std::fflush(stdout);
+    }
+    RECT r{};
+    chat->GetWindowRect(&r);
+    if (chat->IsWindowVisible() && !reportedChat_) {
+      RECT g{};
+      GetWindowRect(&g);
+      Report("placed", g);
+      Report("shown", r);
+      reportedChat_ = true;
+      lastChatRect_ = r;
+    } else if (reportedChat_ && r != lastChatRect_) {
+      lastChatRect_ = r;
+      Report("moved", r);
+    }
+  }
+  LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    if (msg == WM_SERVICE_CLOSE) {
+      std::printf("message %u\n", msg);
+      if (chat) {
+        CVipmsgWnd* w = chat;
+        chat = nullptr;
+        w->SendMessage(WM_CLOSE);
+        delete w;
+        std::printf("closed\n");
+      }
+      std::fflush(stdout);
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+  }
+  void OnDestroy() override {
+    delete chat;
+    chat = nullptr;
+    PostQuitMessage(0);
+  }
+
+ private:
+  Host& host_;
+  std::wstring chatUrl_;
+  std::wstring title_;
+  bool reportedGame_ = false;
+  bool reportedChat_ = false;
+  RECT lastChatRect_{};
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "usage: %s CHAT_URL\n", argv[0]);
+    return 2;
+  }
+  auto backend = CreateGtkBackend(&argc, &argv);
+  if (!backend) return 77;
+  SetBackend(std::move(backend));
+  Host host;
+  StandInGame game(host, Utf8ToWide(argv[1]));
+  // A 1000 x 700 game window: the chat window goes to (84, 13) in it.
+  if (!game.CreateEx(0, L"ChatHost", WS_POPUP | WS_VISIBLE, RECT{100, 50, 1100, 750}, nullptr)) return 1;
+  host.game = game.m_hWnd;
+  return RunMessageLoop();
+}
