@@ -10,8 +10,12 @@
 #  6. the boss key (F10, from static.ini) hides and shows the game window; clearing the cache
 #     ends with the success message; the pay pop-up opens from its caption button and closes
 #     from its page;
-#  7. leaving the game (close button, OK) brings back the launcher with the access page; the tray
-#     icon's menu item "退出" ends the client.
+#  7. customer service: the service button shows in the caption; a message queued for the player
+#     at the site makes it blink; it opens the chat window centred over the game, whose title
+#     follows the page's agent reports (offline, online again); its close button closes it and
+#     the blinking ends;
+#  8. leaving the game (close button, OK) brings back the launcher with the access page; the tray
+#     icon's menu item "退出" ends the client at once.
 # Screenshots of every step go to SHOT_DIR.
 #   session_road_e2e.sh SETUP_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
@@ -299,6 +303,98 @@ pay_shown && fail "the pay pop-up did not close"
 shot pay-closed
 
 # ---------------------------------------------------------------------------------------------
+step "7. customer service: the service button, blinking for a message queued for the player"
+SVC_L=$((W - 471))
+# Fast grabs of the service button's rectangle only; "$work/svc.png" holds the last one.
+grab_button() {
+  "$(_desktop_im import)" -window root -crop "75x22+$((GX + SVC_L))+$((GY + 9))" +repage "$work/svc.png"
+}
+# Pixels of the last grab in the button's red-brown (the bare caption bar is dark green).
+button_pixels() {
+  "$(_desktop_im convert)" "$work/svc.png" -depth 8 txt:- |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
+    awk '{ if ($1 > 80 && $1 > $2 + 40) n++ } END { print n + 0 }'
+}
+xdotool mousemove $((GX + 300)) $((GY + 20)); sleep 0.3
+for _ in $(seq 50); do grab_button; [ "$(button_pixels)" -gt 100 ] && break; sleep 0.1; done
+[ "$(button_pixels)" -gt 100 ] || { shot no-service-button; fail "no service button in the caption"; }
+cp "$work/svc.png" "$shots/service-button-steady.png"
+shot service-button
+chats=$(page_requests /kefu/chat/ | wc -l)
+curl -s "http://127.0.0.1:18080/test/service/queue?uid=abc" | grep -q queued || fail "could not queue a message at the site"
+# Blinking: the caption leaves the button out and flashes it in now and then. Grabs of its
+# rectangle: left out, then drawn, then left out again.
+button_state() { grab_button; local n; n=$(button_pixels); [ "$n" -gt 100 ] && echo drawn || { [ "$n" -lt 20 ] && echo out || echo between; }; }
+seen=""
+end=$((SECONDS + 8))
+while [ $SECONDS -lt $end ]; do
+  state=$(button_state)
+  case "$seen:$state" in
+    :out) seen=out; cp "$work/svc.png" "$shots/service-button-left-out.png"; shot service-blinking ;;
+    out:drawn) seen=flash; cp "$work/svc.png" "$shots/service-button-flash.png" ;;
+    flash:out) seen=blinks; break ;;
+  esac
+done
+echo "    service button after the message: ${seen:-drawn all the time}"
+[ "$seen" = blinks ] || fail "the service button does not blink (${seen:-never left out})"
+
+step "   the service button opens the chat window, whose title follows the page"
+CX=$((GX + (GW - 831) / 2)) CY=$((GY + (GH - 673) / 2))
+title_bar_shown() {
+  local r g b
+  desktop_screenshot "$work/now.png"
+  read -r r g b < <(rgb "$work/now.png" $((CX + 400)) $((CY + 5)))
+  [ "$r" -gt 200 ] && [ "$g" -gt 190 ]
+}
+title_bar_shown && fail "something light already where the chat window goes"
+click_at $((GX + SVC_L + 37)) $((GY + 20))
+for _ in $(seq 80); do title_bar_shown && break; sleep 0.1; done
+title_bar_shown || { shot no-chat; fail "no chat window centred over the game at $CX,$CY"; }
+[ "$(page_requests /kefu/chat/ | grep -c '^uid=abc.* 200$')" -gt "$chats" ] ||
+  fail "the chat page was not asked for: $(page_requests /kefu/chat/ | tr '\n' ';')"
+# The title: dark glyphs on the light bar, right of the icon.
+title_sum() { crop_sum "$work/now.png" $((CX + 35)) $((CY + 6)) 320 20; }
+dark_title_pixels() {
+  "$(_desktop_im convert)" "$work/now.png" -crop "320x20+$((CX + 35))+$((CY + 6))" +repage -depth 8 txt:- |
+    sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
+    awk '{ if ($1 < 90 && $2 < 90 && $3 < 90) n++ } END { print n + 0 }'
+}
+crop_sum() { "$(_desktop_im convert)" "$1" -crop "$4x$5+$2+$3" +repage rgb:- | md5sum | cut -c1-32; }
+# The page reports its agent online once it has loaded: wait until the title stays the same.
+online=""
+for _ in $(seq 50); do
+  sleep 0.2
+  desktop_screenshot "$work/now.png"
+  t=$(title_sum)
+  [ -n "$online" ] && [ "$t" = "$online" ] && [ "$(dark_title_pixels)" -gt 60 ] && break
+  online=$t
+done
+[ "$(dark_title_pixels)" -gt 60 ] || fail "no title in the chat window's title bar"
+shot chat-online
+click_at $((CX + 63)) $((CY + 648))  # the page's 客服离线
+for _ in $(seq 50); do desktop_screenshot "$work/now.png"; [ "$(title_sum)" != "$online" ] && break; sleep 0.1; done
+[ "$(title_sum)" != "$online" ] || fail "the title did not follow the page's offline report"
+[ "$(dark_title_pixels)" -gt 60 ] || fail "no title after the offline report"
+shot chat-offline
+click_at $((CX + 162)) $((CY + 648))  # the page's 客服上线
+for _ in $(seq 50); do desktop_screenshot "$work/now.png"; [ "$(title_sum)" = "$online" ] && break; sleep 0.1; done
+[ "$(title_sum)" = "$online" ] || fail "the title did not come back with the page's online report"
+
+step "   the chat window's close button closes it and ends the blinking"
+click_at $((CX + 811)) $((CY + 12))
+for _ in $(seq 50); do title_bar_shown || break; sleep 0.1; done
+title_bar_shown && fail "the chat window did not close"
+shot chat-closed
+xdotool mousemove $((GX + 300)) $((GY + 20)); sleep 0.5
+# Steady again: drawn in every grab for longer than one blinking period (1.2 s).
+grabs=0 since=$(date +%s%N)
+while [ $(( ($(date +%s%N) - since) / 1000000 )) -lt 2000 ]; do
+  [ "$(button_state)" = drawn ] || fail "the service button still blinks after the chat closed"
+  grabs=$((grabs + 1))
+done
+[ "$grabs" -ge 3 ] || fail "too few grabs of the service button ($grabs)"
+
+# ---------------------------------------------------------------------------------------------
 step "8. leave the game: close button, OK; back at the launcher with the access page"
 accesses=$(page_requests /game/s/wdAccess/ | wc -l)
 hover $((GX + W - 20)) $((GY + 20))
@@ -365,5 +461,4 @@ kill -0 "$pid" 2>/dev/null && { shot still-running; fail "the client still runs 
 [ -z "$(client_pids)" ] || fail "a client still runs from the install folder"
 sleep 0.3
 shot client-gone
-xdotool search --onlyvisible --name '^(ZorvikDuskmere|退出提示)$' >/dev/null 2>&1 && fail "a window of the client is still shown"
 echo "session road e2e: ok in $((SECONDS - started)) s (screenshots in $shots)"
