@@ -31,4 +31,6 @@ struct LauncherState {
   CSlignGame* game = nullptr;
   // Set by 1125 while the game window cannot be opened yet; the request is kept here.
   bool gameRequested = false;
+  // Set by 1225 when no game window existed to take the IM request: the next game window takes it.
+  bool imStartPending = false;
 };

@@ -21,6 +21,7 @@ bool CMainWnd::OpenGameWindow() {
   TraceMilestoneOnMap(game->GetSafeHwnd(), "game-mapped");
   if (m_state.shared.maximized) game->SendMessage(WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   game->ShowWindow(SW_SHOW);
+  if (m_state.imStartPending) PostMessage(WM_START_IM);  // the request that came before the window
   return true;
 }
 

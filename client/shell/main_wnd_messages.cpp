@@ -63,6 +63,14 @@ void CMainWnd::OnLeaveGame() {
   ShowAccessDialog(IsWindowVisible() && !m_state.accessPagePending);
 }
 
+// A page calls "ShowIM" and then "OpenGame" in one go. Its calls reach the launcher one by one,
+// and this message may come before the game window exists: the window opened next takes it.
 void CMainWnd::OnStartIm() {
-  if (!m_state.shared.imRequest.empty() && GameWindow()) StartGameCustomerService(std::wstring(m_state.shared.imRequest));
+  if (m_state.shared.imRequest.empty()) return;
+  if (!GameWindow()) {
+    m_state.imStartPending = true;
+    return;
+  }
+  m_state.imStartPending = false;
+  StartGameCustomerService(std::wstring(m_state.shared.imRequest));
 }

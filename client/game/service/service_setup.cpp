@@ -1,3 +1,4 @@
+// Kept alone in its file so that a test program can link its own Build in its place.
 #include "service_setup.h"
 
 #include "build_settings.h"

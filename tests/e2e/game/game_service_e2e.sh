@@ -60,26 +60,25 @@ step "grabs of the button while blinking: $grabs; button shown in $shown, gone i
 [ "$gone" -gt 0 ] || fail "the button did not blink"
 
 step "a press shows the chat window made for the message"
-# The chat window (831 x 673) is centred in the game window and lives inside it. Its area is
-# compared before and after the press: the game page's moving lights change a few pixels, the
-# window changes most of them.
+# The chat window (831 x 673) is centred in the game window and lives inside it. Its painted
+# title bar, 30 rows of a light parchment, is the sign: the game page behind is dark.
 CW=831 CH=673
 CX=$((GX + (GW - CW) / 2)) CY=$((GY + (GH - CH) / 2))
-desktop_screenshot "$work/before-chat.png"
-click_at $((GX + SVC_L + 37)) $((GY + 20))
-"$(_desktop_im convert)" "$work/before-chat.png" -crop "${CW}x${CH}+$CX+$CY" +repage "$work/chat-before.png"
-changed() {
-  "$(_desktop_im convert)" "$work/now.png" -crop "${CW}x${CH}+$CX+$CY" +repage "$work/chat-now.png"
-  "$(_desktop_im compare)" -metric AE -fuzz 10% "$work/chat-before.png" "$work/chat-now.png" null: 2>&1 | head -1 || true
+light_of_title_bar() {
+  "$(_desktop_im convert)" "$1" -crop "$((CW - 60))x24+$((CX + 40))+$((CY + 3))" +repage -colorspace Gray \
+    -format '%[fx:int(1000*mean)]' info:
 }
+desktop_screenshot "$work/before-chat.png"
+before=$(light_of_title_bar "$work/before-chat.png")
+click_at $((GX + SVC_L + 37)) $((GY + 20))
 shown=""
 for _ in $(seq 50); do
   desktop_screenshot "$work/now.png"
-  n=$(changed | awk '{print int($1)}')
-  [ "${n:-0}" -gt $((CW * CH / 2)) ] && { shown=$n; break; }
+  n=$(light_of_title_bar "$work/now.png")
+  [ "$n" -gt 600 ] && [ "$n" -gt $((before + 300)) ] && { shown=$n; break; }
   sleep 0.1
 done
 desktop_screenshot "$shots/service-chat.png"
-[ -n "$shown" ] || fail "no chat window shown (pixels changed: ${n:-0})"
-step "chat window shown ($shown of $((CW * CH)) pixels changed)"
+[ -n "$shown" ] || fail "no chat window shown (title bar lightness ${n:-?}, before $before, in thousandths)"
+step "chat window shown (title bar lightness $shown, before $before, in thousandths)"
 step "ok"

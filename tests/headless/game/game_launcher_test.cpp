@@ -169,8 +169,27 @@ TEST_F(LauncherGame, TheImRequestReachesTheGameWindowOpenedRightAfterIt) {
   EXPECT_EQ(wnd->State().shared.imRequest, L"玩家|10001|dkmr|7|");
 }
 
-TEST_F(LauncherGame, AnImRequestWithoutAGameWindowStartsNothing) {
+// The page's calls reach the launcher one by one: the request may be handled before the game
+// window exists. The window opened next takes it, once; a later window does not start again.
+TEST_F(LauncherGame, AnImRequestThatCameBeforeTheGameWindowGoesToTheNextOneOnce) {
   ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"ShowIM", L"a|b|"}).hr, S_OK);
+  desk->Pump();
+  OpenFromPage();
+  desk->Pump();
+  ASSERT_TRUE(Game()->ServiceFieldsNow().has_value());
+  EXPECT_EQ((*Game()->ServiceFieldsNow())[1], "b");
+
+  wnd->SendMessage(WM_LEAVE_GAME);
+  desk->Pump();
+  ASSERT_EQ(Game(), nullptr);
+  OpenFromPage();
+  desk->Pump();
+  ASSERT_NE(Game(), nullptr);
+  EXPECT_FALSE(Game()->ServiceFieldsNow().has_value());
+}
+
+TEST_F(LauncherGame, AnEmptyImRequestStartsNothing) {
+  ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"ShowIM", L""}).hr, S_OK);
   desk->Pump();
   OpenFromPage();
   desk->Pump();
