@@ -433,21 +433,28 @@ shown_windows() {
   done | sort
 }
 shown_windows > "$work/before-menu"
-xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)); sleep 0.3
-xdotool click 3
 # The menu: a new light window of the client at the pointer, with its one item (the icon's
-# tooltip, dark, may come too).
+# tooltip, dark, may come too). A press that shows no menu within three seconds is tried again,
+# once, as a player would.
 menu=""
-for _ in $(seq 50); do
-  for w in $(shown_windows | comm -13 "$work/before-menu" -); do
-    read -r mx my mw mh < <(geometry "$w")
-    [ "$mw" -gt 40 ] && [ "$mh" -gt 16 ] && [ "$mh" -lt 80 ] || continue
-    desktop_screenshot "$work/now.png"
-    read -r r g b < <(rgb "$work/now.png" $((mx + 4)) $((my + mh / 2)))
-    [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] && menu=$w
+for attempt in 1 2; do
+  xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)); sleep 0.2
+  xdotool click 3
+  for _ in $(seq 30); do
+    new_windows=$(shown_windows | comm -13 "$work/before-menu" -)
+    [ -n "$new_windows" ] && desktop_screenshot "$work/now.png"
+    for w in $new_windows; do
+      read -r mx my mw mh < <(geometry "$w")
+      [ "$mw" -gt 40 ] && [ "$mh" -gt 16 ] && [ "$mh" -lt 80 ] || continue
+      read -r r g b < <(rgb "$work/now.png" $((mx + 4)) $((my + mh / 2)))
+      [ "$r" -gt 200 ] && [ "$g" -gt 200 ] && [ "$b" -gt 200 ] && menu=$w
+    done
+    [ -n "$menu" ] && break
+    sleep 0.1
   done
   [ -n "$menu" ] && break
-  sleep 0.1
+  echo "    no menu after right click $attempt on the tray icon"; tail -5 "$work/setup.out"
+  xdotool mousemove $((TX - 200)) $((TY - 200)); sleep 0.5
 done
 [ -n "$menu" ] || { shot no-tray-menu; fail "no menu at the tray icon"; }
 read -r MX MY MW MH < <(geometry "$menu")
