@@ -12,8 +12,9 @@
 #     from its page;
 #  7. customer service: the service button shows in the caption; a message queued for the player
 #     at the site makes it blink; it opens the chat window centred over the game, whose title
-#     follows the page's agent reports (offline, online again); its close button closes it and
-#     the blinking ends;
+#     follows the page's agent reports (offline, online again); the offline report ends the
+#     blinking, a second message starts it again, and the chat's close button closes the chat
+#     and ends the blinking;
 #  8. leaving the game (close button, OK) brings back the launcher with the access page; the tray
 #     icon's menu item "退出" ends the client at once.
 # Screenshots of every step go to SHOT_DIR.
@@ -380,7 +381,16 @@ click_at $((CX + 162)) $((CY + 648))  # the page's 客服上线
 for _ in $(seq 50); do desktop_screenshot "$work/now.png"; [ "$(title_sum)" = "$online" ] && break; sleep 0.1; done
 [ "$(title_sum)" = "$online" ] || fail "the title did not come back with the page's online report"
 
-step "   the chat window's close button closes it and ends the blinking"
+step "   another message while the chat is open: blinking again; the chat's close button ends it"
+# The offline report above ended the blinking; a new message starts it again.
+xdotool mousemove $((CX + 400)) $((CY + 300)); sleep 0.3
+for _ in $(seq 10); do [ "$(button_state)" = drawn ] && break; sleep 0.1; done
+[ "$(button_state)" = drawn ] || fail "the service button still blinks after the page reported the agent offline"
+curl -s "http://127.0.0.1:18080/test/service/queue?uid=abc" | grep -q queued || fail "could not queue a message at the site"
+again=""
+for _ in $(seq 50); do [ "$(button_state)" = out ] && { again=1; break; }; sleep 0.1; done
+[ -n "$again" ] || fail "the service button does not blink for the second message"
+shot chat-and-blinking
 click_at $((CX + 811)) $((CY + 12))
 for _ in $(seq 50); do title_bar_shown || break; sleep 0.1; done
 title_bar_shown && fail "the chat window did not close"
