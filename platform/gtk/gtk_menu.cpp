@@ -84,6 +84,14 @@ void GtkBackend::PopupMenu(HWND owner, const MenuItem& menu, POINT screen) {
   }
   gtk_menu_popup_at_rect(GTK_MENU(shell), root, &at, GDK_GRAVITY_NORTH_WEST,
                          GDK_GRAVITY_NORTH_WEST, trigger);
+  // A menu that cannot take the pointer does not open. Right after the click on the tray icon
+  // (whose button may still be held) or a window coming forward, the grab can be refused for a
+  // moment: the menu is asked again a few times, a few milliseconds apart.
+  for (int attempt = 0; attempt < 5 && !gtk_widget_get_visible(shell); ++attempt) {
+    g_usleep(20000);
+    while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
+    gtk_menu_popup_at_rect(GTK_MENU(shell), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
+  }
   gdk_event_free(trigger);
   if (!gtk_widget_get_visible(shell)) run.closed = true;
   while (!run.closed) gtk_main_iteration_do(TRUE);

@@ -150,8 +150,18 @@ log_change=$(compare -metric AE "$work/log-before.png" "$work/log-after.png" nul
 [ "${log_change%%[ .]*}" -gt 50 ] || fail "Enter did not send the line into the chat ($log_change pixels changed)"
 
 # Drag by the title bar: the chat window moves inside the game window, the game window stays.
+# The window reports each step of the drag: the last report, once no new one comes, is where
+# the drag left it.
+lines_before=$(wc -l < "$work/driver.log")
 desktop_drag $((CX + 300)) $((CY + 15)) $((CX + 150)) $((CY + 55))
-moved=$(wait_line moved) || fail "the chat window did not move"
+moved="" previous=""
+for _ in $(seq 50); do
+  moved=$(tail -n +$((lines_before + 1)) "$work/driver.log" | grep -- '^moved' | tail -1 || true)
+  [ -n "$moved" ] && [ "$moved" = "$previous" ] && break
+  previous=$moved
+  sleep 0.2
+done
+[ -n "$moved" ] || fail "the chat window did not move"
 read -r _ MX MY _ _ <<<"$moved"
 [ "$((MX - PX))" = -150 ] && [ "$((MY - PY))" = 40 ] || fail "moved by $((MX - PX)),$((MY - PY)) instead of -150,40"
 read -r AX AY < <(desktop_window_origin "$gwin")
