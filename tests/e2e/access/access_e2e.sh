@@ -27,9 +27,6 @@ access_window() {
 }
 viewable() { xwininfo -id "$1" | grep -q 'IsViewable'; }
 
-# "R G B" of a pixel of a screenshot.
-rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
-
 # First without the site: the page cannot load; our own page takes its place in the launcher's
 # colours (dark green), and its link loads the access page again once the site answers.
 cp "$client" "$work/Zorvikdkmr"

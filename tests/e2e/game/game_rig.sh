@@ -35,8 +35,6 @@ title_pixels() {
     sed -n 's/^[0-9]*,[0-9]*: *(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' |
     awk '{ if ($1 > 190 && $2 > 170 && $3 < 90) n++ } END { print n + 0 }'
 }
-# "R G B" of a pixel of a screenshot.
-rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
 # Hovers a point with a few small moves (the first motion after a window appears can be lost).
 hover() {
   xdotool mousemove $(($1 - 40)) "$2"; sleep 0.2
@@ -55,16 +53,7 @@ cp "$client" "$work/Zorvikdkmr"
 printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!
-# The launcher: the 1060-pixel-wide window of that name (the tray icon bears it too).
-for _ in $(seq 150); do
-  launcher=""
-  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
-    [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && launcher=$id
-  done
-  [ -n "$launcher" ] && break
-  sleep 0.1
-done
-[ -n "$launcher" ] || fail "launcher did not appear"
+launcher=$(desktop_find_launcher) || fail "launcher did not appear"
 }
 
 # Signs in on the access page and picks the first server. With "unbound", the page's

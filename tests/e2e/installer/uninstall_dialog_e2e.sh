@@ -10,10 +10,7 @@ shots=${2:-$(mktemp -d)}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 
-# The installer and the uninstaller look for a client anywhere on the machine (ended ones that
-# wait to be reaped do not count).
-other_client() { ps -eo stat=,comm= | awk '$1 !~ /^Z/ && $2 == "Zorvikdkmr.exe" { found = 1 } END { exit !found }'; }
-if other_client; then
+if desktop_client_runs; then
   echo "a client already runs on this machine: skipped"
   exit 77
 fi
@@ -54,7 +51,7 @@ cp "$setup" "$work/abc_123.exe"
 (cd "$work" && ./abc_123.exe) || fail "installer ended with $?"
 if ! desktop_wait_window '^ZorvikDuskmere$' 30 >/dev/null; then
   # A client of another test started meanwhile: the installer rightly started none.
-  [ -z "$(client_pids)" ] && other_client && { echo "another client runs: skipped"; exit 77; }
+  [ -z "$(client_pids)" ] && desktop_client_runs && { echo "another client runs: skipped"; exit 77; }
   fail "the installed client did not appear"
 fi
 # The client's browser engine makes its folders as it starts.

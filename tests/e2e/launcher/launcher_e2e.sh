@@ -20,16 +20,7 @@ pixel() { desktop_pixel "$1" "$2" "$3"; }
 
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!
-# The launcher: the 1060-pixel-wide window of that name (the tray icon bears it too).
-win=""
-for _ in $(seq 150); do
-  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
-    [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && win=$id
-  done
-  [ -n "$win" ] && break
-  sleep 0.1
-done
-[ -n "$win" ] || fail "launcher window did not appear"
+win=$(desktop_find_launcher) || fail "launcher window did not appear"
 sleep 1.5
 read -r X Y < <(desktop_window_origin "$win")
 # Centred on the work area the window manager publishes (the tray's dock takes the bottom edge).

@@ -14,34 +14,16 @@
 #include <string>
 
 #include "launcher_host/client_messages.h"
-#include "launcher_host/launcher_host.h"
 #include "platform/app.h"
 #include "platform/draw.h"
 #include "platform/gtk_backend.h"
 #include "platform/text.h"
 #include "popups/vipmsg_wnd.h"
+#include "support/stand_in_host.h"
 
 using namespace platform;
 
 namespace {
-
-class Host : public LauncherHost {
- public:
-  SharedLauncherState state;
-  HWND game = nullptr;
-  void OpenGame() override {}
-  void LeaveGame() override {}
-  void StartChat() override {}
-  void ConfirmExit() override {
-    std::printf("exit-question\n");
-    std::fflush(stdout);
-  }
-  void AccessPageLoaded() override {}
-  RECT AccessPageRect() const override { return RECT{}; }
-  HWND GameWindowHandle() const override { return game; }
-  bool ReplaceBossKey(int) override { return true; }
-  SharedLauncherState& Shared() override { return state; }
-};
 
 void Report(const char* what, const RECT& r) {
   std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -51,7 +33,7 @@ void Report(const char* what, const RECT& r) {
 
 class StandInGame : public CWnd {
  public:
-  StandInGame(Host& host, std::wstring chatUrl) : host_(host), chatUrl_(std::move(chatUrl)) {}
+  StandInGame(StandInHost& host, std::wstring chatUrl) : host_(host), chatUrl_(std::move(chatUrl)) {}
   CVipmsgWnd* chat = nullptr;
 
   int OnCreate() override {
@@ -125,7 +107,7 @@ class StandInGame : public CWnd {
   }
 
  private:
-  Host& host_;
+  StandInHost& host_;
   std::wstring chatUrl_;
   std::wstring title_;
   bool reportedGame_ = false;
@@ -143,7 +125,11 @@ int main(int argc, char** argv) {
   auto backend = CreateGtkBackend(&argc, &argv);
   if (!backend) return 77;
   SetBackend(std::move(backend));
-  Host host;
+  StandInHost host;
+  host.onConfirmExit = [] {
+    std::printf("exit-question\n");
+    std::fflush(stdout);
+  };
   StandInGame game(host, Utf8ToWide(argv[1]));
   // A 1000 x 700 game window: the chat window goes to (84, 13) in it.
   if (!game.CreateEx(0, L"ChatHost", WS_POPUP | WS_VISIBLE, RECT{100, 50, 1100, 750}, nullptr)) return 1;

@@ -13,35 +13,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 desktop_start --compositor || exit 77
 
-work=$(mktemp -d)
-cleanup() {
-  end_processes "${pid:-}" "${spid:-}"
-  rm -rf "$work"
-  desktop_stop || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/driver.log" ] && cat "$work/driver.log" >&2; exit 1; }
-mkdir -p "$shots"
-export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-mkdir -p "$HOME"
-
-"$site" --port 0 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
-spid=$!
-for _ in $(seq 50); do grep -q '^listening on ' "$work/site.out" 2>/dev/null && break; sleep 0.1; done
-origin=$(sed -n 's/^listening on //p' "$work/site.out" | head -n1)
-[ -n "$origin" ] || fail "the stand-in site did not start"
-
-# Waits for a line of the driver's log that starts with $1; prints it.
-wait_line() {
-  local line
-  for _ in $(seq 300); do
-    line=$(grep -m1 -- "^$1" "$work/driver.log" || true)
-    [ -n "$line" ] && { echo "$line"; return 0; }
-    sleep 0.1
-  done
-  return 1
-}
-rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
+source "$here/popup_rig.sh"
 # Pixels of the rectangle X Y W H of a screenshot whose three channels are all below 90.
 dark_pixels() {
   convert "$1" -crop "$4x$5+$2+$3" +repage -fx 'r<0.35 && g<0.35 && b<0.35 ? 1 : 0' \

@@ -13,32 +13,17 @@
 #include <string>
 
 #include "launcher_host/client_messages.h"
-#include "launcher_host/launcher_host.h"
 #include "platform/app.h"
 #include "platform/draw.h"
 #include "platform/gtk_backend.h"
 #include "platform/text.h"
 #include "popups/popup_commands.h"
 #include "popups/popup_placement.h"
+#include "support/stand_in_host.h"
 
 using namespace platform;
 
 namespace {
-
-class Host : public LauncherHost {
- public:
-  SharedLauncherState state;
-  HWND game = nullptr;
-  void OpenGame() override {}
-  void LeaveGame() override {}
-  void StartChat() override {}
-  void ConfirmExit() override { std::printf("exit-question\n"); }
-  void AccessPageLoaded() override {}
-  RECT AccessPageRect() const override { return RECT{}; }
-  HWND GameWindowHandle() const override { return game; }
-  bool ReplaceBossKey(int) override { return true; }
-  SharedLauncherState& Shared() override { return state; }
-};
 
 std::wstring g_site;
 
@@ -58,7 +43,7 @@ void Report(const char* what, const RECT& r) {
 
 class StandInGame : public CWnd {
  public:
-  StandInGame(Host& host, bool pay) : host_(host), pay_(pay) {}
+  StandInGame(StandInHost& host, bool pay) : host_(host), pay_(pay) {}
   CPayWnd* pay = nullptr;
   CJihuoWnd* jihuo = nullptr;
 
@@ -129,7 +114,7 @@ class StandInGame : public CWnd {
   }
 
  private:
-  Host& host_;
+  StandInHost& host_;
   bool pay_;
   bool reportedGame_ = false;
   bool reportedPopup_ = false;
@@ -146,7 +131,11 @@ int main(int argc, char** argv) {
   auto backend = CreateGtkBackend(&argc, &argv);
   if (!backend) return 77;
   SetBackend(std::move(backend));
-  Host host;
+  StandInHost host;
+  host.onConfirmExit = [] {
+    std::printf("exit-question\n");
+    std::fflush(stdout);
+  };
   host.state.payUrl = Utf8ToWide(argv[2]);
   g_site = Utf8ToWide(argv[3]);
   host.state.accountBound = 0;

@@ -154,6 +154,26 @@ desktop_pixel() {
   "$(_desktop_im convert)" "$1" -format "%[pixel:p{$2,$3}]" info:
 }
 
+# "R G B" (0-255) of the pixel X Y of a screenshot.
+rgb() { desktop_pixel "$1" "$2" "$3" | sed 's/[^0-9,.]//g; s/,/ /g' | awk '{print int($1), int($2), int($3)}'; }
+
+# Whether a client runs anywhere on the machine (ended ones waiting to be reaped do not count):
+# the installer and the uninstaller look for one, so tests that run them skip while one does.
+desktop_client_runs() { ps -eo stat=,comm= | awk '$1 !~ /^Z/ && $2 == "Zorvikdkmr.exe" { found = 1 } END { exit !found }'; }
+
+# Waits up to SECONDS (default 15) for the client's launcher on screen: the 1060-pixel-wide
+# visible window named ZorvikDuskmere (the tray icon bears the name too). Prints its id.
+desktop_find_launcher() {
+  local id tries=$(( ${1:-15} * 10 ))
+  for _ in $(seq "$tries"); do
+    for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
+      [ "$(xwininfo -id "$id" 2>/dev/null | awk '/Width:/ {print $NF}')" = 1060 ] && { echo "$id"; return 0; }
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
 desktop_window_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'
 }

@@ -25,10 +25,7 @@ shots=${4:-$(mktemp -d)}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 
-# The installer starts no client while one runs anywhere on the machine (ended ones waiting to be
-# reaped do not count).
-other_client() { ps -eo stat=,comm= | awk '$1 !~ /^Z/ && $2 == "Zorvikdkmr.exe" { found = 1 } END { exit !found }'; }
-if other_client; then
+if desktop_client_runs; then
   echo "a client already runs on this machine: skipped"
   exit 77
 fi
@@ -146,17 +143,9 @@ shot install-done
 
 # ---------------------------------------------------------------------------------------------
 step "2. the client the installer started: first start, launcher on screen"
-launcher=""
-for _ in $(seq 300); do
-  for id in $(xdotool search --onlyvisible --name '^ZorvikDuskmere$' 2>/dev/null); do
-    [ "$(xwininfo -id "$id" | awk '/Width:/ {print $NF}')" = 1060 ] && launcher=$id
-  done
-  [ -n "$launcher" ] && break
-  sleep 0.1
-done
-if [ -z "$launcher" ]; then
+if ! launcher=$(desktop_find_launcher 30); then
   # A client of another test started meanwhile: the installer rightly started none.
-  [ -z "$(client_pids)" ] && other_client && { echo "another client runs: skipped"; exit 77; }
+  [ -z "$(client_pids)" ] && desktop_client_runs && { echo "another client runs: skipped"; exit 77; }
   fail "the launcher did not appear"
 fi
 t_launcher=$(date +%s)

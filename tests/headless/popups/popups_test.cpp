@@ -8,30 +8,14 @@
 #include "build_settings.h"
 #include "headless/browser_headless.h"
 #include "launcher_host/client_messages.h"
-#include "launcher_host/launcher_host.h"
 #include "platform/headless.h"
 #include "platform/text.h"
 #include "popups/popup_commands.h"
+#include "support/stand_in_host.h"
 
 using namespace platform;
 
 namespace {
-
-class StandInHost : public LauncherHost {
- public:
-  SharedLauncherState state;
-  HWND game = nullptr;
-  int confirmExits = 0;
-  void OpenGame() override {}
-  void LeaveGame() override {}
-  void StartChat() override {}
-  void ConfirmExit() override { ++confirmExits; }
-  void AccessPageLoaded() override {}
-  RECT AccessPageRect() const override { return RECT{}; }
-  HWND GameWindowHandle() const override { return game; }
-  bool ReplaceBossKey(int) override { return true; }
-  SharedLauncherState& Shared() override { return state; }
-};
 
 // The game window as far as the pop-ups see it: it owns them and closes them on 1127 and 1128,
 // and it logs the private messages and the keys that reach it.

@@ -6,28 +6,13 @@
 
 #include "headless/browser_headless.h"
 #include "launcher_host/client_messages.h"
-#include "launcher_host/launcher_host.h"
 #include "platform/headless.h"
 #include "popups/vipmsg_wnd.h"
+#include "support/stand_in_host.h"
 
 using namespace platform;
 
 namespace {
-
-class StandInHost : public LauncherHost {
- public:
-  SharedLauncherState state;
-  HWND game = nullptr;
-  void OpenGame() override {}
-  void LeaveGame() override {}
-  void StartChat() override {}
-  void ConfirmExit() override {}
-  void AccessPageLoaded() override {}
-  RECT AccessPageRect() const override { return RECT{}; }
-  HWND GameWindowHandle() const override { return game; }
-  bool ReplaceBossKey(int) override { return true; }
-  SharedLauncherState& Shared() override { return state; }
-};
 
 class StandInGame : public CWnd {
  public:

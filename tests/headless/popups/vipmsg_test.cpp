@@ -9,31 +9,15 @@
 
 #include "headless/browser_headless.h"
 #include "launcher_host/client_messages.h"
-#include "launcher_host/launcher_host.h"
 #include "platform/draw.h"
 #include "platform/headless.h"
 #include "popups/vipmsg_wnd.h"
 #include "resources/resource_ids.h"
+#include "support/stand_in_host.h"
 
 using namespace platform;
 
 namespace {
-
-class StandInHost : public LauncherHost {
- public:
-  SharedLauncherState state;
-  HWND game = nullptr;
-  int confirmExits = 0;
-  void OpenGame() override {}
-  void LeaveGame() override {}
-  void StartChat() override {}
-  void ConfirmExit() override { ++confirmExits; }
-  void AccessPageLoaded() override {}
-  RECT AccessPageRect() const override { return RECT{}; }
-  HWND GameWindowHandle() const override { return game; }
-  bool ReplaceBossKey(int) override { return true; }
-  SharedLauncherState& Shared() override { return state; }
-};
 
 // The game window as the chat window sees it: it owns the chat window and closes and deletes it
 // on 1228; it logs that message and the keys that reach its pre-translation.
