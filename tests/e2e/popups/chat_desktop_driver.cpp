@@ -18,6 +18,7 @@
 #include "platform/draw.h"
 #include "platform/gtk_backend.h"
 #include "platform/text.h"
+#include "plain_game_window.h"
 #include "popups/vipmsg_wnd.h"
 #include "support/stand_in_host.h"
 
@@ -25,47 +26,25 @@ using namespace platform;
 
 namespace {
 
-void Report(const char* what, const RECT& r) {
-  std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
-              static_cast<long>(r.Width()), static_cast<long>(r.Height()));
-  std::fflush(stdout);
-}
-
-class StandInGame : public CWnd {
+class StandInGame : public PlainGameWindow {
  public:
   StandInGame(StandInHost& host, std::wstring chatUrl) : host_(host), chatUrl_(std::move(chatUrl)) {}
   CVipmsgWnd* chat = nullptr;
 
-  int OnCreate() override {
-    SetTimer(1, 100);
-    return 0;
-  }
-  void OnPaint() override {
-    CPaintDC dc(this);
-    Graphics g(dc.surface());
-    RECT client{};
-    GetClientRect(&client);
-    g.FillRect(client, 0xFF203040);
-    g.FillRect(RECT{0, 0, client.right, 40}, 0xFF405060);
-  }
-  void OnTimer(UINT_PTR) override {
-    if (!IsWindowVisible()) return;
-    if (!reportedGame_) {
-      RECT r{};
-      GetWindowRect(&r);
-      Report("game", r);
-      reportedGame_ = true;
-      auto* w = new CVipmsgWnd(host_, this, chatUrl_, 1, [] {
-        std::printf("offline\n");
-        std::fflush(stdout);
-      });
-      if (w->Create()) {
-        w->ShowWindow(SW_HIDE);
-        chat = w;
-      } else {
-        delete w;
-      }
+ protected:
+  void OpenPopups() override {
+    auto* w = new CVipmsgWnd(host_, this, chatUrl_, 1, [] {
+      std::printf("offline\n");
+      std::fflush(stdout);
+    });
+    if (w->Create()) {
+      w->ShowWindow(SW_HIDE);
+      chat = w;
+    } else {
+      delete w;
     }
+  }
+  void Watch() override {
     if (!chat) return;
     if (chat->TitleText() != title_) {
       title_ = chat->TitleText();
@@ -86,6 +65,8 @@ class StandInGame : public CWnd {
       Report("moved", r);
     }
   }
+
+ public:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_SERVICE_CLOSE) {
       std::printf("message %u\n", msg);
@@ -110,7 +91,6 @@ class StandInGame : public CWnd {
   StandInHost& host_;
   std::wstring chatUrl_;
   std::wstring title_;
-  bool reportedGame_ = false;
   bool reportedChat_ = false;
   RECT lastChatRect_{};
 };

@@ -17,6 +17,7 @@
 #include "platform/draw.h"
 #include "platform/gtk_backend.h"
 #include "platform/text.h"
+#include "plain_game_window.h"
 #include "popups/popup_commands.h"
 #include "popups/popup_placement.h"
 #include "support/stand_in_host.h"
@@ -35,49 +36,27 @@ class TestJihuoWnd : public CJihuoWnd {
   std::wstring PageAddress() const override { return popups::JihuoPageAddress(g_site); }
 };
 
-void Report(const char* what, const RECT& r) {
-  std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
-              static_cast<long>(r.Width()), static_cast<long>(r.Height()));
-  std::fflush(stdout);
-}
-
-class StandInGame : public CWnd {
+class StandInGame : public PlainGameWindow {
  public:
   StandInGame(StandInHost& host, bool pay) : host_(host), pay_(pay) {}
   CPayWnd* pay = nullptr;
   CJihuoWnd* jihuo = nullptr;
 
-  int OnCreate() override {
-    SetTimer(1, 100);
-    return 0;
-  }
-  void OnPaint() override {
-    CPaintDC dc(this);
-    Graphics g(dc.surface());
-    RECT client{};
-    GetClientRect(&client);
-    g.FillRect(client, 0xFF203040);
-    g.FillRect(RECT{0, 0, client.right, 40}, 0xFF405060);
-  }
-  void OnTimer(UINT_PTR) override {
-    if (!IsWindowVisible()) return;
-    if (!reportedGame_) {
-      RECT r{};
-      GetWindowRect(&r);
-      Report("game", r);
-      reportedGame_ = true;
-      if (pay_) {
-        popups::PayCommand(host_, *this, pay);
-      } else {
-        auto* popup = new TestJihuoWnd(host_, this);
-        if (popup->Create()) {
-          popup->ShowWindow(SW_HIDE);
-          jihuo = popup;
-        } else {
-          delete popup;
-        }
-      }
+ protected:
+  void OpenPopups() override {
+    if (pay_) {
+      popups::PayCommand(host_, *this, pay);
+      return;
     }
+    auto* popup = new TestJihuoWnd(host_, this);
+    if (popup->Create()) {
+      popup->ShowWindow(SW_HIDE);
+      jihuo = popup;
+    } else {
+      delete popup;
+    }
+  }
+  void Watch() override {
     CWnd* popup = pay_ ? static_cast<CWnd*>(pay) : static_cast<CWnd*>(jihuo);
     if (popup && popup->IsWindowVisible() && !reportedPopup_) {
       // The game window as it is now: the window manager may have moved it since it was first
@@ -96,6 +75,8 @@ class StandInGame : public CWnd {
       std::fflush(stdout);
     }
   }
+
+ public:
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_CLOSE_PAY || msg == WM_CLOSE_ACTIVATION) {
       std::printf("message %u\n", msg);
@@ -116,7 +97,6 @@ class StandInGame : public CWnd {
  private:
   StandInHost& host_;
   bool pay_;
-  bool reportedGame_ = false;
   bool reportedPopup_ = false;
   int lastBound_ = 0;
 };
