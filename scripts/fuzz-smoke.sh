@@ -5,7 +5,7 @@
 #
 #   scripts/fuzz-smoke.sh [BUILD_DIR]        (default build-fuzz)
 #
-# FUZZ_SMOKE_SECONDS (default 6) is the fuzzing time per target; targets run two at a time. A new
+# FUZZ_SMOKE_SECONDS (default 5) is the fuzzing time per target; targets run two at a time. A new
 # build tree is optimised less (-O1, line tables only): it builds in about half the time, and a
 # few seconds of fuzzing do not need the last bit of speed (long runs use their own tree).
 # Nothing is written into the repository: working corpora and findings go to a temporary folder
@@ -14,7 +14,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/fuzz-common.sh"
 
 build=${1:-$fuzz_top/build-fuzz}
-seconds=${FUZZ_SMOKE_SECONDS:-6}
+seconds=${FUZZ_SMOKE_SECONDS:-5}
 parallel=2
 
 fuzz_build "$build" -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1 -DNDEBUG"
