@@ -48,7 +48,7 @@ CaptionImageSizes CSlignGame::ImageSizes() const {
 void CSlignGame::ComputeLayout() {
   RECT activation = m_host.Shared().accountBound ? RECT{} : ActivationRect(m_nWidth);
   m_activationRect->Set(activation);
-  RECT service = m_bHasService && m_bServicePlaced ? ServiceRect(m_nWidth, !activation.IsEmpty()) : RECT{};
+  RECT service = m_serviceFields && m_bServicePlaced ? ServiceRect(m_nWidth, !activation.IsEmpty()) : RECT{};
   m_serviceRect->Set(service);
   m_layout = ComputeCaptionLayout(m_nWidth, ImageSizes(), activation, service);
   if (m_cleaner) m_cleaner->SetButtonRect(m_layout.clearCache);
@@ -56,7 +56,7 @@ void CSlignGame::ComputeLayout() {
 
 CaptionContext CSlignGame::Context() const {
   const SharedLauncherState& shared = m_host.Shared();
-  return CaptionContext{shared.accountBound != 0, shared.maximized != 0, m_bHasService};
+  return CaptionContext{shared.accountBound != 0, shared.maximized != 0, m_serviceFields.has_value()};
 }
 
 int CSlignGame::OnCreate() {
@@ -119,7 +119,7 @@ void CSlignGame::OnSize(UINT type, int cx, int cy) {
   m_nWidth = cx;
   m_nHeight = cy;
   // Once the customer-service fields exist every size change places the service button.
-  if (m_bHasService) m_bServicePlaced = true;
+  if (m_serviceFields) m_bServicePlaced = true;
   if (m_wndBrowser.GetSafeHwnd()) {
     RECT client;
     GetClientRect(&client);

@@ -165,7 +165,6 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   platform::ComPtr<platform::IWebBrowser2> m_pBrowser;
   platform::ComPtr<CWebCtrlInterFace> m_pSite;
   platform::RECT m_rcBrowser{};
-  bool m_bHasService = false;     // the customer-service fields exist (the button is pressable)
   bool m_bServicePlaced = false;  // the service rectangle is laid out
   game_service::ServiceSetup m_serviceSetup;
   std::optional<game_service::ServiceFields> m_serviceFields;

@@ -45,7 +45,6 @@ std::wstring CSlignGame::ChatPage() const { return game_service::ChatMailbox::In
 void CSlignGame::StartCustomerService(std::wstring imRequest) {
   if (!IsWindow(m_hWnd) || !game_service::StartsService(imRequest)) return;
   m_serviceFields = game_service::ToServiceFields(game_service::SplitImRequest(imRequest));
-  m_bHasService = true;
   const game_service::ServiceFields& fields = *m_serviceFields;
 
   game_service::ServiceModule& module = Module();

@@ -45,25 +45,21 @@ void CVipmsgWnd::OnDestroy() {
   CWebPopup::OnDestroy();
 }
 
-// The whole picture is drawn off screen first and then copied in one piece, so the title bar
-// never flickers while the title or the button changes.
+// The paint surface is already off screen: it is shown in one piece when painting ends, so the
+// title bar never flickers while the title or the button changes.
 void CVipmsgWnd::OnPaint() {
   CPaintDC dc(this);
-  Surface memory(kVipmsgWidth, kVipmsgHeight);
-  {
-    Graphics g(memory);
-    g.Clear(kUnderTitleColor);
-    if (m_pTitleImage) {
-      g.DrawImage(*m_pTitleImage, kChatTitleBarRect, 0, 0, m_pTitleImage->GetWidth(), kChatTitleImageRows);
-    }
-    if (m_pIcon) g.DrawImage(*m_pIcon, kChatIconRect, 0, 0, kChatIconSourceWidth, kChatIconSourceHeight);
-    if (m_pCloseImage) {
-      g.DrawImage(*m_pCloseImage, m_rcClose, 0, m_closeButton.State() * kChatCloseFrameHeight,
-                  m_pCloseImage->GetWidth(), kChatCloseFrameHeight);
-    }
-    if (m_titleFont) g.DrawString(m_strTitle, *m_titleFont, kTitleColor, kChatTitleX, kChatTitleY);
+  Graphics g(dc.surface());
+  g.Clear(kUnderTitleColor);
+  if (m_pTitleImage) {
+    g.DrawImage(*m_pTitleImage, kChatTitleBarRect, 0, 0, m_pTitleImage->GetWidth(), kChatTitleImageRows);
   }
-  Graphics(dc.surface()).CopySurface(memory, 0, 0);
+  if (m_pIcon) g.DrawImage(*m_pIcon, kChatIconRect, 0, 0, kChatIconSourceWidth, kChatIconSourceHeight);
+  if (m_pCloseImage) {
+    g.DrawImage(*m_pCloseImage, m_rcClose, 0, m_closeButton.State() * kChatCloseFrameHeight,
+                m_pCloseImage->GetWidth(), kChatCloseFrameHeight);
+  }
+  if (m_titleFont) g.DrawString(m_strTitle, *m_titleFont, kTitleColor, kChatTitleX, kChatTitleY);
 }
 
 void CVipmsgWnd::ApplyCloseButton(const ChatCloseButton::Effect& effect) {

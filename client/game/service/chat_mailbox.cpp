@@ -24,11 +24,6 @@ void ChatMailbox::Unregister(platform::HWND game) {
   page_.clear();
 }
 
-platform::HWND ChatMailbox::Registered() const {
-  std::lock_guard lock(mutex_);
-  return game_;
-}
-
 bool ChatMailbox::StoreAndPost(platform::HWND game, std::wstring page, platform::UINT message,
                                platform::WPARAM wParam) {
   std::lock_guard lock(mutex_);

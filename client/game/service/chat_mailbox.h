@@ -20,7 +20,6 @@ class ChatMailbox {
   void Register(platform::HWND game);
   // Forgets `game` (nothing when another window is registered) and its chat page.
   void Unregister(platform::HWND game);
-  platform::HWND Registered() const;
 
   // Stores `page` as the chat page of `game` and posts `message` (wParam `wParam`) to it, only
   // while `game` is the registered window. False when nothing was posted.
