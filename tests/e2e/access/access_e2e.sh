@@ -33,7 +33,7 @@ cp "$client" "$work/Zorvikdkmr"
 printf '[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n' > "$work/static.ini"
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!
-win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher did not appear"
+win=$(desktop_find_launcher) || fail "launcher did not appear"
 for _ in $(seq 100); do
   dlg=$(access_window || true)
   [ -n "$dlg" ] && viewable "${dlg%% *}" && break
@@ -67,7 +67,7 @@ desktop_screenshot "$shots/access-retried.png"
 kill "$pid"; wait "$pid" 2>/dev/null || true
 (cd "$work" && exec ./Zorvikdkmr) > "$work/client.log" 2>&1 &
 pid=$!
-win=$(desktop_wait_window '^ZorvikDuskmere$' 15) || fail "launcher did not appear again"
+win=$(desktop_find_launcher) || fail "launcher did not appear again"
 for _ in $(seq 100); do
   dlg=$(access_window || true)
   [ -n "$dlg" ] && viewable "${dlg%% *}" && break

@@ -49,7 +49,7 @@ installed() { [ -f "$folder/Zorvikdkmr.exe" ] && [ -f "$menu/卸载Duskmere.desk
 
 cp "$setup" "$work/abc_123.exe"
 (cd "$work" && ./abc_123.exe) || fail "installer ended with $?"
-if ! desktop_wait_window '^ZorvikDuskmere$' 30 >/dev/null; then
+if ! desktop_find_launcher 30 >/dev/null; then
   # A client of another test started meanwhile: the installer rightly started none.
   [ -z "$(client_pids)" ] && desktop_client_runs && { echo "another client runs: skipped"; exit 77; }
   fail "the installed client did not appear"
