@@ -122,12 +122,15 @@ TEST(ProgramResources, VersionBlockHoldsWhatTheVersionTextSays) {
     EXPECT_EQ(std::wstring(found), Wide(value));
   }
 
-  // The manifest asks for the execution level the text names.
+  // The manifest asks for the execution level the text names...
   ::HRSRC manifest = ::FindResourceW(nullptr, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
   ASSERT_NE(manifest, nullptr);
   const char* xml = static_cast<const char*>(::LockResource(::LoadResource(nullptr, manifest)));
   const std::string manifestText(xml, ::SizeofResource(nullptr, manifest));
   EXPECT_NE(manifestText.find("level=\"" + text.at("ExecutionLevel") + "\""), std::string::npos) << manifestText;
+  // ... and the common controls of version 6 (the toolchain's stand-in manifest names none).
+  EXPECT_NE(manifestText.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos)
+      << manifestText;
 }
 
 TEST(ProgramResources, IconLoadsInLargeAndSmallSizes) {
