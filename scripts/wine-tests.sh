@@ -10,9 +10,10 @@ shift
 source "$top/tests/e2e/rig/desktop.sh"
 desktop_start --tray --size 1600x1000 || { echo "wine tests: no virtual desktop" >&2; exit 1; }
 prefix=$(sed -n 's|^DKMR_WINE_PREFIX:PATH=||p' "$build/CMakeCache.txt")
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix HOME=$build/wine-home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 # A prefix of an earlier run is thrown away: every run starts from a fresh one.
-rm -rf "$prefix"
+rm -rf "$prefix" "$HOME"
+mkdir -p "$HOME"
 cleanup() {
   wineserver -k >/dev/null 2>&1 || true
   desktop_stop || true
