@@ -49,18 +49,40 @@ inline std::uint32_t Unpremultiply(std::uint32_t argb) {
   return (a << 24) | (un((argb >> 16) & 0xFF) << 16) | (un((argb >> 8) & 0xFF) << 8) | un(argb & 0xFF);
 }
 
+// Two channels at once: the bytes 0 and 2 of a pixel word (or of the word shifted right by 8),
+// each in 16 bits of room.
+constexpr std::uint32_t kLanes = 0x00FF00FF;
+
+// Both lanes times k / 255, rounded.
+inline std::uint32_t MulLanes(std::uint32_t lanes, std::uint32_t k) {
+  std::uint32_t t = lanes * k + 0x00800080;
+  return ((t + ((t >> 8) & kLanes)) >> 8) & kLanes;
+}
+
+// Both lanes added, each kept at 255 at most.
+inline std::uint32_t AddLanesSaturated(std::uint32_t a, std::uint32_t b) {
+  std::uint32_t t = a + b;
+  t |= 0x01000100 - ((t >> 8) & kLanes);
+  return t & kLanes;
+}
+
 // Source over destination, both premultiplied.
 inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
   const std::uint32_t sa = src >> 24;
   if (sa == 255) return src;
   if (sa == 0) return dst;
   const std::uint32_t k = 255 - sa;
-  std::uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const std::uint32_t s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-    out |= std::min<std::uint32_t>(255, s + MulAlpha(d, k)) << shift;
-  }
-  return out;
+  const std::uint32_t rb = AddLanesSaturated(src & kLanes, MulLanes(dst & kLanes, k));
+  const std::uint32_t ag = AddLanesSaturated((src >> 8) & kLanes, MulLanes((dst >> 8) & kLanes, k));
+  return rb | (ag << 8);
+}
+
+// p + (q - p) * f / 256 on each channel (f in 0..256), rounded.
+inline std::uint32_t Mix(std::uint32_t p, std::uint32_t q, std::uint32_t f) {
+  const std::uint32_t g = 256 - f;
+  const std::uint32_t rb = (((p & kLanes) * g + (q & kLanes) * f + 0x00800080) >> 8) & kLanes;
+  const std::uint32_t ag = ((((p >> 8) & kLanes) * g + ((q >> 8) & kLanes) * f + 0x00800080) >> 8) & kLanes;
+  return rb | (ag << 8);
 }
 
 // PNG bytes to premultiplied pixels; nothing when they do not decode.

@@ -1,6 +1,6 @@
-// Drawing on a surface. Block copies, fills and unscaled images are composited here pixel by
-// pixel (premultiplied "over", the same rounding everywhere); scaled images and text go through
-// GDI+ on a bitmap that wraps the surface's own pixels. Both honour the same clip.
+// Drawing on a surface. Block copies, fills and images (scaled ones with a bilinear filter) are
+// composited here pixel by pixel (premultiplied "over", the same rounding everywhere); text goes
+// through GDI+ on a bitmap that wraps the surface's own pixels. Both honour the same clip.
 #include <cmath>
 #include <cstring>
 
@@ -107,25 +107,51 @@ void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int src
     }
     return;
   }
-  Gdiplus::Graphics* g = impl_->Gdip();
-  if (!g) return;
-  // The filter only ever sees the source rectangle: it is copied out first (pixels beyond the
-  // image repeat its edge), so that a neighbouring frame of a sprite strip never bleeds in.
-  draw::PixelBuffer part(srcW, srcH);
-  for (int y = 0; y < srcH; ++y) {
-    const std::uint32_t* from = src->Row(std::clamp(srcY + y, 0, src->height - 1));
-    std::uint32_t* to = part.Row(y);
-    for (int x = 0; x < srcW; ++x) to[x] = from[std::clamp(srcX + x, 0, src->width - 1)];
+  // Scaled: bilinear filtering between the centres of the source pixels, reading only inside the
+  // source rectangle (its edge pixels repeat beyond it), so that a neighbouring frame of a sprite
+  // strip never bleeds in and the edges stay as opaque as the frame.
+  const RECT visible = draw::Intersect(dest, impl_->Whole());
+  if (visible.IsEmpty()) return;
+  struct Tap {
+    int a, b;         // the two source columns (or rows), inside the source rectangle and the image
+    std::uint32_t f;  // weight of b, in 256ths
+  };
+  auto taps = [](int destFirst, int destStart, int destCount, int destLength, int srcStart, int srcLength,
+                 int imageLength) {
+    std::vector<Tap> out(static_cast<std::size_t>(destCount));
+    const double scale = static_cast<double>(srcLength) / destLength;
+    const int lo = std::clamp(srcStart, 0, imageLength - 1);
+    const int hi = std::clamp(srcStart + srcLength - 1, 0, imageLength - 1);
+    for (int i = 0; i < destCount; ++i) {
+      // The centre of the destination pixel, in source pixels from the first source centre.
+      const double u = (destStart + i - destFirst + 0.5) * scale - 0.5;
+      const double base = std::floor(u);
+      const int a = srcStart + static_cast<int>(base);
+      Tap t{std::clamp(a, lo, hi), std::clamp(a + 1, lo, hi),
+            static_cast<std::uint32_t>(std::lround((u - base) * 256.0))};
+      if (t.f == 256) t = Tap{t.b, t.b, 0};
+      if (t.a == t.b) t.f = 0;
+      out[static_cast<std::size_t>(i)] = t;
+    }
+    return out;
+  };
+  const auto cols = taps(dest.left, visible.left, visible.Width(), dest.Width(), srcX, srcW, src->width);
+  const auto rows = taps(dest.top, visible.top, visible.Height(), dest.Height(), srcY, srcH, src->height);
+  for (const RECT& c : impl_->clip) {
+    const RECT r = draw::Intersect(c, visible);
+    for (int y = r.top; y < r.bottom; ++y) {
+      const Tap& ty = rows[static_cast<std::size_t>(y - visible.top)];
+      const std::uint32_t* upper = src->Row(ty.a);
+      const std::uint32_t* lower = src->Row(ty.b);
+      std::uint32_t* to = impl_->pixels->Row(y);
+      for (int x = r.left; x < r.right; ++x) {
+        const Tap& tx = cols[static_cast<std::size_t>(x - visible.left)];
+        const std::uint32_t top = tx.f ? draw::Mix(upper[tx.a], upper[tx.b], tx.f) : upper[tx.a];
+        const std::uint32_t bottom = tx.f ? draw::Mix(lower[tx.a], lower[tx.b], tx.f) : lower[tx.a];
+        to[x] = draw::Over(ty.f ? draw::Mix(top, bottom, ty.f) : top, to[x]);
+      }
+    }
   }
-  Gdiplus::Bitmap source(srcW, srcH, part.Stride(), PixelFormat32bppPARGB, reinterpret_cast<BYTE*>(part.words.data()));
-  g->SetInterpolationMode(Gdiplus::InterpolationModeBilinear);
-  // Mirrored tiling makes the filter see the edge pixels again past the edges instead of
-  // transparency: scaled borders stay as opaque as the image.
-  Gdiplus::ImageAttributes attributes;
-  attributes.SetWrapMode(Gdiplus::WrapModeTileFlipXY);
-  g->DrawImage(&source, Gdiplus::Rect(dest.left, dest.top, dest.Width(), dest.Height()), 0, 0, srcW, srcH,
-               Gdiplus::UnitPixel, &attributes);
-  impl_->Flush();
 }
 
 void Graphics::DrawImage(const Image& image, int x, int y) {
