@@ -3,6 +3,7 @@
 // through GDI+ on a bitmap that wraps the surface's own pixels. Both honour the same clip.
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 #include "platform/draw.h"
 #include "win32/draw/draw_internal.h"
@@ -207,7 +208,14 @@ namespace {
 // Text laid out as one typographic line: no padding before the first glyph, trailing spaces
 // counted, so that MeasureString and DrawString agree on where the text is.
 std::unique_ptr<Gdiplus::StringFormat> TextFormat(bool wrap) {
-  auto format = std::unique_ptr<Gdiplus::StringFormat>(Gdiplus::StringFormat::GenericTypographic()->Clone());
+  // The typographic format is one object of the process: threads drawing text take turns copying it.
+  static std::mutex typographic;
+  std::unique_ptr<Gdiplus::StringFormat> format;
+  {
+    std::lock_guard lock(typographic);
+    format.reset(Gdiplus::StringFormat::GenericTypographic()->Clone());
+  }
+  if (!format) return nullptr;
   INT flags = format->GetFormatFlags() | Gdiplus::StringFormatFlagsMeasureTrailingSpaces;
   if (wrap) flags &= ~(Gdiplus::StringFormatFlagsNoClip | Gdiplus::StringFormatFlagsLineLimit);
   else flags |= Gdiplus::StringFormatFlagsNoWrap;
@@ -221,6 +229,8 @@ std::unique_ptr<Gdiplus::Font> MakeFont(const Font& font) {
   auto made = std::make_unique<Gdiplus::Font>(family.c_str(), font.PixelSize(), style, Gdiplus::UnitPixel);
   if (made->GetLastStatus() == Gdiplus::Ok) return made;
   // Nothing of the name's role is installed: the system's sans serif still shows the text.
+  static std::mutex generic;
+  std::lock_guard lock(generic);
   made = std::make_unique<Gdiplus::Font>(Gdiplus::FontFamily::GenericSansSerif(), font.PixelSize(), style,
                                          Gdiplus::UnitPixel);
   return made->GetLastStatus() == Gdiplus::Ok ? std::move(made) : nullptr;
@@ -237,6 +247,7 @@ void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color
   if (!g || !f) return;
   Gdiplus::SolidBrush brush(ColorOf(color));
   auto format = TextFormat(false);
+  if (!format) return;
   g->DrawString(text.c_str(), static_cast<INT>(text.size()), f.get(), Gdiplus::PointF(x, y), format.get(), &brush);
   impl_->Flush();
 }
@@ -248,6 +259,7 @@ void Graphics::DrawString(const std::wstring& text, const Font& font, ARGB color
   if (!g || !f) return;
   Gdiplus::SolidBrush brush(ColorOf(color));
   auto format = TextFormat(true);
+  if (!format) return;
   const Gdiplus::RectF layout(box.x, box.y, box.width, box.height);
   g->SetClip(layout, Gdiplus::CombineModeIntersect);
   g->DrawString(text.c_str(), static_cast<INT>(text.size()), f.get(), layout, format.get(), &brush);
@@ -261,6 +273,7 @@ SIZE Graphics::MeasureString(const std::wstring& text, const Font& font) {
   const int lineHeight = static_cast<int>(std::ceil(f->GetHeight(g)));
   if (text.empty()) return SIZE{0, lineHeight};
   auto format = TextFormat(false);
+  if (!format) return SIZE{0, lineHeight};
   Gdiplus::RectF box;
   g->MeasureString(text.c_str(), static_cast<INT>(text.size()), f.get(), Gdiplus::PointF(0, 0), format.get(), &box);
   return SIZE{static_cast<LONG>(std::ceil(box.Width)), std::max<LONG>(lineHeight, static_cast<LONG>(std::ceil(box.Height)))};
