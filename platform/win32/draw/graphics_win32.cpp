@@ -7,7 +7,6 @@
 
 #include "platform/draw.h"
 #include "win32/draw/draw_internal.h"
-#include "win32/draw/font_roles.h"
 #include "win32/draw/surface_impl.h"
 #include "win32/win32_sdk.h"
 #include <gdiplus.h>
