@@ -134,7 +134,14 @@ TEST(ProgramResources, VersionBlockHoldsWhatTheVersionTextSays) {
 }
 
 TEST(ProgramResources, IconLoadsInLargeAndSmallSizes) {
-  for (int size : {256, 32, 16}) {
+  // The icon group lists both images of the icon.
+  ::HRSRC group = ::FindResourceW(nullptr, MAKEINTRESOURCEW(IDI_MAIN), MAKEINTRESOURCEW(14));
+  ASSERT_NE(group, nullptr);
+  const auto* header = static_cast<const ::WORD*>(::LockResource(::LoadResource(nullptr, group)));
+  ASSERT_GE(::SizeofResource(nullptr, group), 6u);
+  EXPECT_EQ(header[1], 1);  // icons, not cursors
+  EXPECT_EQ(header[2], 2);  // the 256- and the 48-pixel image
+  for (int size : {256, 48, 32, 16}) {
     ::HICON icon = static_cast<::HICON>(
         ::LoadImageW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_MAIN), IMAGE_ICON, size, size, 0));
     ASSERT_NE(icon, nullptr) << size;
