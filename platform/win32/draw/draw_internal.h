@@ -70,7 +70,7 @@ inline std::uint32_t AddLanesSaturated(std::uint32_t a, std::uint32_t b) {
 inline std::uint32_t Over(std::uint32_t src, std::uint32_t dst) {
   const std::uint32_t sa = src >> 24;
   if (sa == 255) return src;
-  if (sa == 0) return dst;
+  if (src == 0) return dst;
   const std::uint32_t k = 255 - sa;
   const std::uint32_t rb = AddLanesSaturated(src & kLanes, MulLanes(dst & kLanes, k));
   const std::uint32_t ag = AddLanesSaturated((src >> 8) & kLanes, MulLanes((dst >> 8) & kLanes, k));
