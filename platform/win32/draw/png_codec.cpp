@@ -1,6 +1,7 @@
 // PNG to and from pixel buffers through GDI+: bytes are read through a memory stream; files are
 // written with the system's PNG encoder.
 #include <cstring>
+#include <new>
 
 #include "win32/draw/draw_internal.h"
 #include "win32/win32_sdk.h"
@@ -37,21 +38,29 @@ std::optional<PixelBuffer> DecodePng(const std::uint8_t* bytes, std::size_t size
   {
     Gdiplus::Bitmap bitmap(stream, FALSE);
     const int w = static_cast<int>(bitmap.GetWidth()), h = static_cast<int>(bitmap.GetHeight());
-    if (bitmap.GetLastStatus() == Gdiplus::Ok && w > 0 && h > 0) {
-      Gdiplus::Rect all(0, 0, w, h);
-      Gdiplus::BitmapData data{};
-      // Straight alpha, premultiplied here with the same rounding as PNG readers elsewhere.
-      if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
-        PixelBuffer out(w, h);
-        for (int y = 0; y < h; ++y) {
-          const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(data.Scan0) +
-                                                                   static_cast<std::ptrdiff_t>(y) * data.Stride);
-          std::uint32_t* dst = out.Row(y);
-          for (int x = 0; x < w; ++x) dst[x] = Premultiply(row[x]);
-        }
-        bitmap.UnlockBits(&data);
-        result = std::move(out);
+    // Sizes beyond what an image surface holds elsewhere (32767 a side) are refused, and so is a
+    // picture there is no memory for.
+    constexpr int kMaxSide = 32767;
+    std::optional<PixelBuffer> out;
+    if (bitmap.GetLastStatus() == Gdiplus::Ok && w > 0 && h > 0 && w <= kMaxSide && h <= kMaxSide) {
+      try {
+        out.emplace(w, h);
+      } catch (const std::bad_alloc&) {
+        out.reset();
       }
+    }
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data{};
+    // Straight alpha, premultiplied here with the same rounding as PNG readers elsewhere.
+    if (out && bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+      for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(data.Scan0) +
+                                                                 static_cast<std::ptrdiff_t>(y) * data.Stride);
+        std::uint32_t* dst = out->Row(y);
+        for (int x = 0; x < w; ++x) dst[x] = Premultiply(row[x]);
+      }
+      bitmap.UnlockBits(&data);
+      result = std::move(out);
     }
   }
   stream->Release();

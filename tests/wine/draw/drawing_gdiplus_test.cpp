@@ -42,6 +42,52 @@ bool Near(ARGB got, ARGB want, int tolerance) {
 
 std::unique_ptr<platform::Image> Fixture() { return platform::Image::FromResource(kFixtureId); }
 
+// A valid PNG of `width` x 1 transparent pixels (RGBA, stored without compression).
+std::vector<std::uint8_t> WidePng(std::uint32_t width) {
+  auto crc = [](const std::uint8_t* p, std::size_t n) {
+    std::uint32_t c = 0xFFFFFFFF;
+    for (std::size_t i = 0; i < n; ++i) {
+      c ^= p[i];
+      for (int k = 0; k < 8; ++k) c = (c >> 1) ^ (0xEDB88320u & (0u - (c & 1)));
+    }
+    return ~c;
+  };
+  auto be32 = [](std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<std::uint8_t>(v >> shift));
+  };
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  auto chunk = [&](const char* type, const std::vector<std::uint8_t>& data) {
+    be32(png, static_cast<std::uint32_t>(data.size()));
+    const std::size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    be32(png, crc(png.data() + start, png.size() - start));
+  };
+  std::vector<std::uint8_t> header;
+  be32(header, width);
+  be32(header, 1);
+  header.insert(header.end(), {8, 6, 0, 0, 0});
+  chunk("IHDR", header);
+  const std::vector<std::uint8_t> raw(1 + static_cast<std::size_t>(width) * 4, 0);  // filter byte, pixels
+  std::vector<std::uint8_t> z = {0x78, 0x01};
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t v : raw) {
+    a = (a + v) % 65521;
+    b = (b + a) % 65521;
+  }
+  for (std::size_t at = 0; at < raw.size(); at += 65535) {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+    z.push_back(at + n == raw.size() ? 1 : 0);
+    z.insert(z.end(), {static_cast<std::uint8_t>(n), static_cast<std::uint8_t>(n >> 8),
+                       static_cast<std::uint8_t>(~n), static_cast<std::uint8_t>(~n >> 8)});
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+  }
+  be32(z, (b << 16) | a);
+  chunk("IDAT", z);
+  chunk("IEND", {});
+  return png;
+}
+
 TEST(DrawingResources, PngResourceDecodesToPremultipliedPixels) {
   auto image = Fixture();
   ASSERT_TRUE(image);
@@ -78,9 +124,15 @@ TEST(DrawingResources, MissingOrBrokenResourcesGiveNothing) {
   for (const Bytes& c : std::vector<Bytes>{{"nothing", {}},
                                           {"not a PNG", {'G', 'I', 'F', '8', '9', 'a', 0, 0, 0, 0}},
                                           {"signature only", {png.begin(), png.begin() + 8}},
-                                          {"cut short", {png.begin(), png.begin() + png.size() / 2}}}) {
+                                          {"cut short", {png.begin(), png.begin() + png.size() / 2}},
+                                          {"wider than a picture can be", WidePng(40000)}}) {
     EXPECT_FALSE(platform::Image::FromPng(c.bytes)) << c.what;
   }
+  // The same kind of picture at a width that is allowed decodes.
+  auto wide = platform::Image::FromPng(WidePng(3000));
+  ASSERT_TRUE(wide);
+  EXPECT_EQ(wide->GetWidth(), 3000);
+  EXPECT_EQ(wide->Pixel(2999, 0), 0u);
 }
 
 constexpr int kW = 24, kH = 12;
@@ -126,8 +178,11 @@ TEST(DrawingImages, ScaledSourceRectangleFillsTheDestinationOnly) {
         // Away from the seam between the green and the blue half (one source pixel wide) each half
         // keeps its colour.
         const int u = x - c.dest.left, seam = w / 8 + 1;
-        if (u < w / 2 - seam) EXPECT_TRUE(Near(got, green, 3)) << std::hex << got << " at " << std::dec << x << "," << y;
-        if (u >= w / 2 + seam) EXPECT_TRUE(Near(got, blue, 3)) << std::hex << got << " at " << std::dec << x << "," << y;
+        if (u < w / 2 - seam) {
+          EXPECT_TRUE(Near(got, green, 3)) << std::hex << got << " at " << std::dec << x << "," << y;
+        } else if (u >= w / 2 + seam) {
+          EXPECT_TRUE(Near(got, blue, 3)) << std::hex << got << " at " << std::dec << x << "," << y;
+        }
       }
   }
 }
