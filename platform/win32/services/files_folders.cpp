@@ -274,8 +274,17 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path, std::size_t m
 
 std::wstring CanonicalPath(const std::wstring& path) {
   if (path.empty()) return {};
+  // The system takes ".." off by the name alone; every level it steps back over must exist as a
+  // folder, as when the path is walked.
+  const std::wstring native = win32::NativePath(path);
+  for (std::size_t pos = native.find(L"\\.."); pos != std::wstring::npos; pos = native.find(L"\\..", pos + 1)) {
+    const std::size_t after = pos + 3;
+    if (after < native.size() && native[after] != L'\\') continue;  // a name that starts with ".."
+    const ::DWORD a = ::GetFileAttributesW(native.substr(0, pos).c_str());
+    if (a == INVALID_FILE_ATTRIBUTES || !(a & FILE_ATTRIBUTE_DIRECTORY)) return {};
+  }
   // Opened following links, the final path is the resolved one.
-  ::HANDLE h = ::CreateFileW(win32::NativePath(path).c_str(), FILE_READ_ATTRIBUTES,
+  ::HANDLE h = ::CreateFileW(native.c_str(), FILE_READ_ATTRIBUTES,
                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (h == INVALID_HANDLE_VALUE) return {};

@@ -14,12 +14,22 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/http.h"
+#include "platform/text_case.h"
 #include "win32/win32_sdk.h"
 #include <wininet.h>
+// WinInet's "A/W" names that are ours too.
+#undef InternetOpen
+#undef InternetConnect
+#undef InternetSetOption
+#undef HttpOpenRequest
+#undef HttpAddRequestHeaders
+#undef HttpSendRequest
 
 namespace platform {
 
@@ -116,6 +126,7 @@ struct Request : InternetHandle {
 
   Session* session;
   bool sent = false;
+  std::set<std::wstring> headerNames;  // folded names of the headers added
 
  private:
   // A limit already passed before a call starts.
@@ -298,11 +309,12 @@ BOOL HttpAddRequestHeaders(HINTERNET request, const std::wstring& headers, DWORD
   if (r->sent) return Fail(ERROR_INVALID_PARAMETER);
   // Every line must be "Name: value" without control characters: nothing a caller passes can
   // end the header section or start a second request.
+  std::vector<std::wstring> lines;
   std::size_t pos = 0;
   while (pos <= headers.size()) {
     std::size_t end = headers.find_first_of(L"\r\n", pos);
     if (end == std::wstring::npos) end = headers.size();
-    const std::wstring line = headers.substr(pos, end - pos);
+    std::wstring line = headers.substr(pos, end - pos);
     pos = end + 1;
     if (line.empty()) continue;
     const std::size_t colon = line.find(L':');
@@ -310,12 +322,19 @@ BOOL HttpAddRequestHeaders(HINTERNET request, const std::wstring& headers, DWORD
     if (std::any_of(line.begin(), line.end(), [](wchar_t ch) { return (ch < 0x20 && ch != L'\t') || ch == 0x7F; })) {
       return Fail(ERROR_INVALID_PARAMETER);
     }
+    lines.push_back(std::move(line));
   }
-  if (!::HttpAddRequestHeadersW(r->native, headers.c_str(), static_cast<::DWORD>(headers.size()), modifiers)) {
-    // A header already present with ADD_IF_NEW is not a failure of the request.
-    const ::DWORD e = ::GetLastError();
-    if ((modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) && e == ERROR_HTTP_HEADER_ALREADY_EXISTS) return TRUE;
-    return Fail(e ? e : ERROR_INTERNET_INTERNAL_ERROR);
+  // "Only if new" is decided here, on the names added so far: WinInet's own answer to a name it
+  // has differs between its versions.
+  for (const std::wstring& line : lines) {
+    const std::wstring name = FoldedCopy(std::wstring_view(line).substr(0, line.find(L':')));
+    if ((modifiers & HTTP_ADDREQ_FLAG_ADD_IF_NEW) && r->headerNames.count(name)) continue;
+    const std::wstring withEnd = line + L"\r\n";
+    if (!::HttpAddRequestHeadersW(r->native, withEnd.c_str(), static_cast<::DWORD>(withEnd.size()),
+                                  HTTP_ADDREQ_FLAG_ADD)) {
+      return Fail(LastNativeError());
+    }
+    r->headerNames.insert(name);
   }
   return TRUE;
 }

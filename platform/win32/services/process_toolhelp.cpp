@@ -6,6 +6,7 @@
 #include "win32/win32_sdk.h"
 #include <psapi.h>
 #include <tlhelp32.h>
+#undef EnumProcesses  // the process status library's name is ours too
 
 #include "native_path.h"
 

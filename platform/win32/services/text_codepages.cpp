@@ -52,15 +52,31 @@ std::string WideToUtf8(std::wstring_view wide) {
 }
 
 std::wstring AnsiToWide(std::string_view gbk) {
-  std::wstring w = ToWide(kGbk, 0, gbk);
-  // The table maps a byte it cannot read to U+FFFD or to the code page's default character; a
-  // text that did not convert cleanly ends with U+FFFD, so a caller never takes a damaged text
-  // for a clean one.
-  if (!gbk.empty() && ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data(), static_cast<int>(gbk.size()),
-                                            nullptr, 0) <= 0) {
-    if (w.empty() || w.back() != L'\uFFFD') w.push_back(L'\uFFFD');
+  // Sequence by sequence (one byte, or a lead byte and its partner), so that exactly the bytes
+  // that do not form a character become U+FFFD.
+  std::wstring out;
+  out.reserve(gbk.size());
+  for (std::size_t i = 0; i < gbk.size();) {
+    const unsigned char c = static_cast<unsigned char>(gbk[i]);
+    if (c < 0x80) {
+      out.push_back(static_cast<wchar_t>(c));
+      ++i;
+      continue;
+    }
+    const std::size_t len = ::IsDBCSLeadByteEx(kGbk, c) && i + 1 < gbk.size() ? 2 : 1;
+    wchar_t w[2];
+    const int n = ::MultiByteToWideChar(kGbk, MB_ERR_INVALID_CHARS, gbk.data() + i, static_cast<int>(len), w, 2);
+    // Single bytes above 0x7F other than the euro sign are no GBK characters, whatever
+    // private-use code the system's table gives them.
+    const bool single = len == 1 && c != 0x80;
+    if (n == 1 && !single) {
+      out.push_back(w[0]);
+    } else {
+      out.push_back(L'\uFFFD');
+    }
+    i += len;
   }
-  return w;
+  return out;
 }
 
 std::string WideToAnsi(std::wstring_view wide) {
