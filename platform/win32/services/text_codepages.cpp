@@ -69,12 +69,15 @@ std::wstring AnsiToWide(std::string_view gbk) {
     // Single bytes above 0x7F other than the euro sign are no GBK characters, whatever
     // private-use code the system's table gives them.
     const bool single = len == 1 && c != 0x80;
-    if (n == 1 && !single) {
+    // The table answers U+FFFD itself for a pair it has no character for.
+    if (n == 1 && !single && w[0] != L'\uFFFD') {
       out.push_back(w[0]);
+      i += len;
     } else {
+      // Only the first byte is taken as bad: the next one may start a character of its own.
       out.push_back(L'\uFFFD');
+      ++i;
     }
-    i += len;
   }
   return out;
 }

@@ -163,11 +163,27 @@ TEST(WinHttp, TheCancelFlagEndsAWaitingCall) {
   EXPECT_LT(f.seconds, 5.0);
 }
 
-TEST(WinHttp, AHeadThatNeverEndsIsAnInvalidAnswer) {
-  LoopbackServer cut([](LoopbackServer::Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"); });
-  Fetched f = Get(L"127.0.0.1", cut.port(), L"/");
+TEST(WinHttp, AnswersThatEndTooSoonFail) {
+  // Closed without a byte of answer: no head at all.
+  LoopbackServer mute([](LoopbackServer::Connection&) {});
+  Fetched f = Get(L"127.0.0.1", mute.port(), L"/");
   EXPECT_FALSE(f.ok);
   EXPECT_EQ(f.error, static_cast<DWORD>(ERROR_HTTP_INVALID_SERVER_RESPONSE));
+  // A body shorter than its declared length was cut off.
+  LoopbackServer shortBody([](LoopbackServer::Connection& c) {
+    c.Send("HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc");
+  });
+  f = Get(L"127.0.0.1", shortBody.port(), L"/");
+  EXPECT_FALSE(f.ok);
+  EXPECT_EQ(f.error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_ABORTED));
+  // A head cut before its blank line: WinInet may take the lines it has as the head, and the
+  // missing body then tells.
+  LoopbackServer cut([](LoopbackServer::Connection& c) { c.Send("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"); });
+  f = Get(L"127.0.0.1", cut.port(), L"/");
+  EXPECT_FALSE(f.ok);
+  EXPECT_TRUE(f.error == static_cast<DWORD>(ERROR_HTTP_INVALID_SERVER_RESPONSE) ||
+              f.error == static_cast<DWORD>(ERROR_INTERNET_CONNECTION_ABORTED))
+      << f.error;
 }
 
 TEST(WinHttp, CallsOutsideWhatIsServedAreRefused) {

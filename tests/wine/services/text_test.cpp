@@ -29,7 +29,7 @@ TEST(WinText, ChineseRoundTripsThroughGbkAndUtf8) {
 TEST(WinText, WhatCannotBeConvertedIsMarked) {
   EXPECT_EQ(WideToAnsi(L"a\u0E01\U0001F600b"), "a??" "?b");  // Thai and the two halves of an emoji: no GBK form
   EXPECT_EQ(WideToAnsi(L"\u00E9\u20AC"), "\xA8\xA6\x80");      // what the code page has stays
-  EXPECT_EQ(AnsiToWide("a\xFFb"), L"a\uFFFDb");  // no character
+  EXPECT_EQ(AnsiToWide("a\xFF" "b"), L"a\uFFFDb");  // no character
   EXPECT_EQ(AnsiToWide("a\xD6"), L"a\uFFFD");     // a lead byte without its partner
   EXPECT_FALSE(IsValidUtf8("\xC0\x80"));                      // over-long
   EXPECT_FALSE(IsValidUtf8("\xED\xA0\x80"));                  // a surrogate
