@@ -2,8 +2,6 @@
 #include "platform/app.h"
 #include "win32/win32_sdk.h"
 
-#include "native_path.h"
-
 namespace platform {
 
 std::wstring GetModuleFileName() {
@@ -19,12 +17,6 @@ std::wstring GetModuleFileName() {
     if (buf.size() >= 32768) return {};
     buf.resize(buf.size() * 2);
   }
-}
-
-std::wstring GetProgramFolder() {
-  const std::wstring path = GetModuleFileName();
-  const std::size_t sep = path.find_last_of(L"\\/");
-  return sep == std::wstring::npos ? std::wstring() : path.substr(0, sep + 1);
 }
 
 }  // namespace platform
