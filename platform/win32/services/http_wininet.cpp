@@ -237,7 +237,7 @@ bool HasStatusLine(::HINTERNET h) {
     ::DWORD size = static_cast<::DWORD>(raw.size() * sizeof(wchar_t)), index = 0;
     if (::HttpQueryInfoW(h, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &size, &index)) {
       raw.resize(size / sizeof(wchar_t));
-      return raw.rfind(L"HTTP/", 0) == 0;
+      return std::wstring_view(raw).substr(0, 5) == L"HTTP/";
     }
     if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return false;
     raw.resize(size / sizeof(wchar_t) + 1);

@@ -44,14 +44,18 @@ Fetched Get(const std::wstring& host, int port, const std::wstring& object, cons
     return f;
   }
   auto set = [&](DWORD option, DWORD v) {
-    if (v) EXPECT_TRUE(InternetSetOption(s, option, &v, sizeof v)) << option;
+    if (v) {
+      EXPECT_TRUE(InternetSetOption(s, option, &v, sizeof v)) << option;
+    }
   };
   set(INTERNET_OPTION_CONNECT_TIMEOUT, o.connectMs);
   set(INTERNET_OPTION_RECEIVE_TIMEOUT, o.receiveMs);
   set(INTERNET_OPTION_REQUEST_TIMEOUT, o.requestMs);
   set(INTERNET_OPTION_LOW_SPEED_LIMIT, o.lowSpeedLimit);
   set(INTERNET_OPTION_LOW_SPEED_TIME, o.lowSpeedTimeMs);
-  if (o.cancel) EXPECT_TRUE(InternetSetOption(s, INTERNET_OPTION_CANCEL_FLAG, &o.cancel, sizeof o.cancel));
+  if (o.cancel) {
+    EXPECT_TRUE(InternetSetOption(s, INTERNET_OPTION_CANCEL_FLAG, &o.cancel, sizeof o.cancel));
+  }
   HINTERNET c = InternetConnect(s, host, static_cast<INTERNET_PORT>(port), L"", L"", INTERNET_SERVICE_HTTP, 0, 1);
   HINTERNET r = c ? HttpOpenRequest(c, L"GET", object, L"", L"", nullptr,
                                     INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE, 1)

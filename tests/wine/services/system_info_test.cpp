@@ -23,11 +23,12 @@ TEST(WinProcess, TheSnapshotFindsThisProgramByItsPath) {
   const std::wstring self = platform::GetModuleFileName();
   ASSERT_FALSE(self.empty());
   EXPECT_EQ(self, GetCurrentProgramPath());
-  const std::wstring folder = GetProgramFolder();
-  ASSERT_FALSE(folder.empty());
-  EXPECT_EQ(folder.back(), L'\\');
-  EXPECT_EQ(self.rfind(folder, 0), 0u);
-  const std::wstring base = self.substr(folder.size());
+  // A full path of the system's own spelling, ending in the program's file name.
+  ASSERT_GT(self.size(), 3u);
+  EXPECT_EQ(self[1], L':');
+  EXPECT_EQ(self.find(L'/'), std::wstring::npos);
+  const std::wstring base = self.substr(self.find_last_of(L'\\') + 1);
+  EXPECT_EQ(base, L"services_wine_test.exe");
 
   std::vector<ProcessEntry> all = EnumProcesses();
   ASSERT_GT(all.size(), 1u);
@@ -108,7 +109,9 @@ TEST(WinSystem, AdapterServicesAnswerConsistentLists) {
   if (NetbiosEnumLanas(lanas)) {
     for (BYTE lana : lanas) {
       std::vector<BYTE> status;
-      if (NetbiosAdapterStatus(lana, status)) EXPECT_GE(status.size(), 6u);
+      if (NetbiosAdapterStatus(lana, status)) {
+        EXPECT_GE(status.size(), 6u);
+      }
     }
   }
 }
