@@ -81,11 +81,15 @@ Fetched Get(const std::wstring& host, int port, const std::wstring& object, cons
   return f;
 }
 
-TEST(WinHttp, GetsTheBodyWithOurHeadersAndFillsEachRead) {
+TEST(WinHttp, GetsTheBodyWithOurHeadersFillsEachReadAndFollowsRedirects) {
   std::string big;
   for (int i = 0; big.size() < 200000; ++i) big += std::to_string(i) + ",";
   LoopbackServer server([&](LoopbackServer::Connection& c) {
-    if (c.request().find("GET /big") == 0) {
+    if (c.request().find("GET /moved") == 0) {
+      c.Send("HTTP/1.1 302 Found\r\nLocation: /landed\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+    } else if (c.request().find("GET /landed") == 0) {
+      c.Send(Ok("after the redirect"));
+    } else if (c.request().find("GET /big") == 0) {
       // Sent in uneven pieces: every read but the last still comes back full.
       const std::string all = Ok(big);
       for (std::size_t i = 0; i < all.size(); i += 777) c.Send(std::string_view(all).substr(i, 777));
@@ -106,6 +110,11 @@ TEST(WinHttp, GetsTheBodyWithOurHeadersAndFillsEachRead) {
   f = Get(L"localhost", server.port(), L"/big");
   ASSERT_TRUE(f.ok) << f.error;
   EXPECT_EQ(f.body, big);
+
+  // Redirects are followed.
+  f = Get(L"127.0.0.1", server.port(), L"/moved");
+  ASSERT_TRUE(f.ok) << f.error;
+  EXPECT_EQ(f.body, "after the redirect");
 }
 
 TEST(WinHttp, ConnectionsThatCannotBeMadeGiveTheirResultCodes) {
