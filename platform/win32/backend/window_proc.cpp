@@ -12,6 +12,12 @@ namespace platform::win32 {
     case WM_PAINT:
       Paint(w);
       return 0;
+    case WM_PRINTCLIENT:
+      // PrintWindow and the like: the last picture into the given device context.
+      if (w.picture) {
+        ::BitBlt(reinterpret_cast<::HDC>(wParam), 0, 0, w.picture->width, w.picture->height, w.picture->dc, 0, 0, SRCCOPY);
+      }
+      return 0;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
     case WM_LBUTTONUP:
