@@ -6,6 +6,10 @@
 #include "platform/draw.h"
 #include "win32/backend/win32_backend_impl.h"
 
+#include <vector>
+
+#include "win32/backend/opaque_area.h"
+
 namespace platform::win32 {
 namespace {
 
@@ -30,6 +34,37 @@ std::unique_ptr<Picture> NewPicture(int width, int height) {
   return p;
 }
 
+bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  for (int x = 0; x < width; ++x) {
+    if (a[4 * x + 3] != b[4 * x + 3]) return true;
+  }
+  return false;
+}
+
+// The window's region becomes the picture's pixels that are not fully transparent, so that the
+// pointer passes through the others wherever the system's hit test goes by the region rather
+// than by the alpha of a layered window's pixels. Nothing visible is cut off.
+void SetShape(::HWND native, const Picture& picture) {
+  const std::vector<RECT> rects = OpaqueArea(static_cast<const std::uint8_t*>(picture.bits), picture.width,
+                                             picture.height, picture.width * 4);
+  if (rects.size() == 1 && rects[0] == RECT{0, 0, picture.width, picture.height}) {
+    ::SetWindowRgn(native, nullptr, FALSE);
+    return;
+  }
+  std::vector<std::uint8_t> buffer(sizeof(::RGNDATAHEADER) + rects.size() * sizeof(::RECT));
+  auto* data = reinterpret_cast<::RGNDATA*>(buffer.data());
+  data->rdh.dwSize = sizeof(::RGNDATAHEADER);
+  data->rdh.iType = RDH_RECTANGLES;
+  data->rdh.nCount = static_cast<::DWORD>(rects.size());
+  data->rdh.nRgnSize = static_cast<::DWORD>(rects.size() * sizeof(::RECT));
+  data->rdh.rcBound = ::RECT{0, 0, picture.width, picture.height};
+  auto* out = reinterpret_cast<::RECT*>(data->Buffer);
+  for (std::size_t i = 0; i < rects.size(); ++i) out[i] = ::RECT{rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
+  ::HRGN region = ::ExtCreateRegion(nullptr, static_cast<::DWORD>(buffer.size()), data);
+  if (!region) return;
+  if (!::SetWindowRgn(native, region, FALSE)) ::DeleteObject(region);  // the system owns it once set
+}
+
 }  // namespace
 
 void Win32Backend::Present(HWND hwnd, const Surface& picture, bool layered) {
@@ -37,9 +72,11 @@ void Win32Backend::Present(HWND hwnd, const Surface& picture, bool layered) {
   if (!w || !w->native) return;
   const int width = picture.Width(), height = picture.Height();
   if (width <= 0 || height <= 0 || !picture.Data()) return;
+  bool alphaChanged = false;
   if (!w->picture || w->picture->width != width || w->picture->height != height) {
     w->picture = NewPicture(width, height);
     if (!w->picture) return;
+    alphaChanged = true;
   }
   // The surface's rows are what a premultiplied 32-bit DIB holds (B, G, R, A in memory); only
   // the stride may differ. Rows that did not change are neither copied nor repainted.
@@ -52,6 +89,7 @@ void Win32Backend::Present(HWND hwnd, const Surface& picture, bool layered) {
     std::uint8_t* to = dst + y * rowBytes;
     const std::uint8_t* from = src + static_cast<std::size_t>(y) * srcStride;
     if (std::memcmp(to, from, rowBytes) == 0) continue;
+    if (layered && !alphaChanged) alphaChanged = AlphaDiffers(to, from, width);
     std::memcpy(to, from, rowBytes);
     if (firstChanged < 0) firstChanged = y;
     lastChanged = y;
@@ -65,11 +103,13 @@ void Win32Backend::Present(HWND hwnd, const Surface& picture, bool layered) {
     if (!(exStyle & WS_EX_LAYERED)) ::SetWindowLongPtrW(w->native, GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     const bool fresh = !w->layered;
     w->layered = true;
+    if (fresh || alphaChanged) SetShape(w->native, *w->picture);
     if (fresh || firstChanged >= 0) ShowLayered(*w);
     return;
   }
   if (exStyle & WS_EX_LAYERED) {
     ::SetWindowLongPtrW(w->native, GWL_EXSTYLE, exStyle & ~static_cast<::LONG_PTR>(WS_EX_LAYERED));
+    ::SetWindowRgn(w->native, nullptr, FALSE);
     ::RedrawWindow(w->native, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN);
     w->layered = false;
     return;
