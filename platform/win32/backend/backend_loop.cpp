@@ -27,6 +27,7 @@ Win32Backend::Win32Backend() {
   // to it, so they outlive any window of the core.
   messageWindow_ = ::CreateWindowExW(WS_EX_TOOLWINDOW, MessageClassName(), L"", WS_POPUP, 0, 0, 0, 0, nullptr,
                                      nullptr, ::GetModuleHandleW(nullptr), nullptr);
+  taskbarCreated_ = ::RegisterWindowMessageW(L"TaskbarCreated");
 }
 
 Win32Backend::~Win32Backend() {
@@ -181,6 +182,10 @@ void Win32Backend::ForgetTimersOf(HWND hwnd) {
       }
       return 0;
     default:
+      if (taskbarCreated_ && msg == taskbarCreated_) {
+        AddTrayAgain();
+        return 0;
+      }
       return ::DefWindowProcW(h, msg, wParam, lParam);
   }
 }

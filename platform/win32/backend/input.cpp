@@ -44,8 +44,16 @@ void Win32Backend::OnMouse(NativeWindow& w, ::UINT msg, ::WPARAM wParam, ::LPARA
     track.hwndTrack = w.native;
     w.trackingLeave = ::TrackMouseEvent(&track) != FALSE;
   }
+  // While a button is held the window keeps the pointer, wherever it goes (as a press does on
+  // other desktops): a press and its release, and the moves between, reach the same window.
+  const ::HWND native = w.native;
+  if (msg == WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK || msg == WM_RBUTTONDOWN) ::SetCapture(native);
   // The system's client coordinates and button flags are the core's.
   DeliverInput(w.hwnd, msg, wParam & kMouseFlags, static_cast<LPARAM>(lParam));  // may destroy the window
+  if ((msg == WM_LBUTTONUP || msg == WM_RBUTTONUP) && !(wParam & (MK_LBUTTON | MK_RBUTTON)) &&
+      ::GetCapture() == native && !childDrag_.hwnd && !resizeHwnd_) {
+    ::ReleaseCapture();
+  }
 }
 
 bool Win32Backend::OnKey(NativeWindow& w, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam) {

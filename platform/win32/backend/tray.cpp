@@ -38,6 +38,7 @@ void Apply(TrayEntry& entry, const NOTIFYICONDATA& data, ::NOTIFYICONDATAW& n) {
     std::wmemcpy(n.szTip, data.szTip.data(), count);
     n.szTip[count] = L'\0';
     n.uFlags |= NIF_TIP;
+    entry.tip.assign(n.szTip, count);
   }
 }
 
@@ -50,7 +51,10 @@ bool Win32Backend::TrayIcon(DWORD message, const NOTIFYICONDATA& data) {
   switch (message) {
     case NIM_ADD: {
       if (it != tray_.end()) return false;
-      auto entry = std::make_unique<TrayEntry>(TrayEntry{data.hWnd, data.uID, nextTray_++});
+      auto entry = std::make_unique<TrayEntry>();
+      entry->hwnd = data.hWnd;
+      entry->id = data.uID;
+      entry->nativeId = nextTray_++;
       ::NOTIFYICONDATAW n = NativeData(messageWindow_, *entry);
       Apply(*entry, data, n);
       if (!::Shell_NotifyIconW(NIM_ADD, &n)) return false;
@@ -70,6 +74,23 @@ bool Win32Backend::TrayIcon(DWORD message, const NOTIFYICONDATA& data) {
       return true;
     default:
       return false;
+  }
+}
+
+void Win32Backend::AddTrayAgain() {
+  for (const auto& entry : tray_) {
+    ::NOTIFYICONDATAW n = NativeData(messageWindow_, *entry);
+    n.uFlags = NIF_MESSAGE;
+    n.uCallbackMessage = kTrayMessage;
+    if (entry->icon) {
+      n.hIcon = entry->icon;
+      n.uFlags |= NIF_ICON;
+    }
+    const std::size_t count = std::min(entry->tip.size(), sizeof n.szTip / sizeof n.szTip[0] - 1);
+    std::wmemcpy(n.szTip, entry->tip.data(), count);
+    n.szTip[count] = L'\0';
+    n.uFlags |= NIF_TIP;
+    ::Shell_NotifyIconW(NIM_ADD, &n);
   }
 }
 

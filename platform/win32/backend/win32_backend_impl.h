@@ -49,11 +49,12 @@ struct HotKey {
 };
 
 struct TrayEntry {
-  HWND hwnd;
-  UINT id;
-  UINT nativeId;
+  HWND hwnd = nullptr;
+  UINT id = 0;
+  UINT nativeId = 0;
   UINT callback = 0;  // 0: no callback message
   ::HICON icon = nullptr;
+  std::wstring tip;    // as the system has it (cut to its room)
 };
 
 // Private messages of the hidden message window.
@@ -143,7 +144,11 @@ class Win32Backend final : public Backend {
   void ShowLayered(NativeWindow& w);
   POINT ParentClientPoint(NativeWindow& child, ::POINT screen);
 
+  // The tray icons go again when the shell's task bar is made anew (the shell restarted).
+  void AddTrayAgain();
+
   ::HWND messageWindow_ = nullptr;
+  ::UINT taskbarCreated_ = 0;
   std::map<HWND, std::unique_ptr<NativeWindow>> windows_;
   std::map<::HWND, HWND> byNative_;
   std::map<UINT_PTR, std::pair<HWND, UINT_PTR>> timers_;  // native id -> (window, id)

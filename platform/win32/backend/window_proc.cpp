@@ -30,15 +30,21 @@ namespace platform::win32 {
       w.trackingLeave = false;
       DeliverInput(w.hwnd, WM_MOUSELEAVE, 0, 0);
       return 0;
-    case WM_CAPTURECHANGED:
-      if ((childDrag_.hwnd || resizeHwnd_) && reinterpret_cast<::HWND>(lParam) != native) EndDrags();
+    case WM_CAPTURECHANGED: {
+      // A drag ends when the pointer goes to anyone but the window the drag runs in.
+      NativeWindow* dragged = Find(childDrag_.hwnd ? childDrag_.hwnd : resizeHwnd_);
+      if (dragged && reinterpret_cast<::HWND>(lParam) != dragged->native) EndDrags();
       return 0;
+    }
     case WM_KEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
       if (OnKey(w, msg, wParam, lParam)) return 0;
-      break;  // the system's own handling (Alt+F4 asks to close)
+      // Of the system's own handling of keys only Alt+F4 (asks to close) is wanted: a lone Alt
+      // or F10 would put the undecorated window into menu mode and take the next keys.
+      if ((msg == WM_SYSKEYDOWN || msg == WM_SYSKEYUP) && wParam != VK_F4) return 0;
+      break;
     case WM_CLOSE:
       NotifyCloseRequest(w.hwnd);  // the window object decides
       return 0;

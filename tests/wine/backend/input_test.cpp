@@ -116,3 +116,113 @@ TEST(Input, KeysReachTheFocusedWindowAndHotKeysComeBack) {
   EXPECT_TRUE(platform::UnregisterHotKey(w.m_hWnd, 31));
   w.DestroyWindow();
 }
+
+namespace {
+
+void Press(int x, int y) {
+  MouseTo(x, y);
+  ::INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  ::SendInput(1, &in, sizeof(::INPUT));
+}
+
+void Release() {
+  ::INPUT in{};
+  in.type = INPUT_MOUSE;
+  in.mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  ::SendInput(1, &in, sizeof(::INPUT));
+}
+
+// A window that hands the pointer to a drag of the backend when pressed.
+class DragProbe : public ProbeWnd {
+ public:
+  int edge = 0;  // 0: move drag, else the edge to size by
+  void OnLButtonDown(platform::UINT, platform::POINT) override {
+    if (edge) platform::GetBackend().BeginResizeDrag(m_hWnd, edge);
+    else platform::GetBackend().BeginMoveDrag(m_hWnd);
+  }
+};
+
+}  // namespace
+
+TEST(Input, APressedButtonKeepsThePointerUntilReleased) {
+  ProbeWnd w;
+  w.paint = [](platform::Surface& s) { Fill(s, 0xFF404040); };
+  ASSERT_TRUE(w.CreateEx(0, L"capture", WS_POPUP, platform::RECT{800, 100, 900, 200}, nullptr));
+  w.ShowWindow(SW_SHOW);
+  RunFor(200);
+  Press(850, 150);
+  ASSERT_TRUE(RunUntil([&] { return w.Count(WM_LBUTTONDOWN) > 0; }, 2000));
+  MouseTo(1000, 300);  // outside the window
+  RunFor(100);
+  Release();
+  ASSERT_TRUE(RunUntil([&] { return w.Count(WM_LBUTTONUP) > 0; }, 2000)) << "the release outside was lost";
+  EXPECT_EQ(ClientPoint(*w.Last(WM_LBUTTONUP)), (platform::POINT{200, 200}));
+  EXPECT_EQ(::GetCapture(), nullptr) << "the pointer stays taken after the release";
+  w.DestroyWindow();
+}
+
+TEST(Input, ChildMovesInsideItsParentAndTopLevelSizesByItsEdge) {
+  ProbeWnd parent;
+  DragProbe child;
+  parent.paint = [](platform::Surface& s) { Fill(s, 0xFF202020); };
+  child.paint = [](platform::Surface& s) { Fill(s, 0xFFC0C0C0); };
+  ASSERT_TRUE(parent.CreateEx(0, L"drag parent", WS_POPUP | WS_CLIPCHILDREN, platform::RECT{600, 300, 1000, 600}, nullptr));
+  ASSERT_TRUE(child.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, platform::RECT{50, 40, 150, 100}, &parent));
+  parent.ShowWindow(SW_SHOW);
+  RunFor(200);
+  Press(600 + 60, 300 + 50);
+  RunFor(100);
+  MouseTo(600 + 75, 300 + 60);
+  RunFor(100);
+  MouseTo(600 + 90, 300 + 70);
+  RunFor(100);
+  Release();
+  RunFor(200);
+  platform::RECT r{};
+  child.GetWindowRect(&r);
+  parent.ScreenToClient(reinterpret_cast<platform::POINT*>(&r.left));
+  parent.ScreenToClient(reinterpret_cast<platform::POINT*>(&r.right));
+  EXPECT_EQ(r, (platform::RECT{80, 60, 180, 120}));
+  ::RECT native{};
+  ::GetWindowRect(static_cast<::HWND>(Win32NativeWindow(child.m_hWnd)), &native);
+  EXPECT_EQ(native.left, 600 + 80);
+  EXPECT_EQ(native.top, 300 + 60);
+  EXPECT_EQ(child.Count(WM_LBUTTONUP), 0) << "the drag's release reached the window";
+
+  // The parent sized by its bottom-right corner, held to its minimum size.
+  DragProbe corner;
+  corner.edge = 8;
+  ASSERT_TRUE(corner.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, platform::RECT{380, 280, 400, 300}, &parent));
+  platform::GetBackend().SetMinTrackSize(parent.m_hWnd, platform::SIZE{300, 250});
+  RunFor(100);
+  Press(600 + 390, 300 + 290);
+  RunFor(100);
+  MouseTo(600 + 420, 300 + 330);
+  RunFor(100);
+  Release();
+  RunFor(200);
+  parent.GetWindowRect(&r);
+  EXPECT_EQ(r, (platform::RECT{600, 300, 1030, 640}));
+  corner.DestroyWindow();
+  child.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST(Input, ALoneAltDoesNotTakeTheNextKey) {
+  ProbeWnd w;
+  w.paint = [](platform::Surface& s) { Fill(s, 0xFF808080); };
+  ASSERT_TRUE(w.CreateEx(0, L"alt", WS_POPUP, platform::RECT{500, 650, 700, 750}, nullptr));
+  w.ShowWindow(SW_SHOW);
+  RunFor(100);
+  w.SetForegroundWindow();
+  w.SetFocus();
+  RunFor(100);
+  Keys({VK_MENU});
+  RunFor(100);
+  Keys({'J'});
+  ASSERT_TRUE(RunUntil([&] { return w.Count(WM_KEYUP) > 0; }, 2000)) << "the key after Alt was lost";
+  EXPECT_EQ(w.Last(WM_KEYUP)->wParam, static_cast<platform::WPARAM>('J'));
+  w.DestroyWindow();
+}
