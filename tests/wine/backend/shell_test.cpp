@@ -9,7 +9,10 @@
 #include "hold_hotkey.h"
 #include "platform/shell.h"
 #include "platform/text.h"
+#include "win32/backend/native_window.h"
 #include "win32/win32_sdk.h"
+
+#include <commctrl.h>
 
 // The SDK's name for the wide call; ours is the layer's function.
 #undef Shell_NotifyIcon
@@ -112,4 +115,87 @@ TEST(CommandLine, ArgumentsKeepTheirChineseText) {
   }
   EXPECT_EQ(text, "启动\n游戏 目录\\存档\nplain\n");
   ::DeleteFileW(out.c_str());
+}
+
+namespace {
+
+struct FoundTip {
+  ::HWND tip = nullptr;
+  ::HWND owner = nullptr;
+};
+
+BOOL CALLBACK FindTip(::HWND h, ::LPARAM data) {
+  auto* found = reinterpret_cast<FoundTip*>(data);
+  wchar_t cls[64] = {};
+  ::GetClassNameW(h, cls, 64);
+  if (std::wstring(cls) == L"tooltips_class32" && ::GetWindow(h, GW_OWNER) == found->owner) {
+    found->tip = h;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+TEST(Tooltip, ShowsTheTextNextToThePointerAndHides) {
+  ProbeWnd w;
+  w.paint = [](platform::Surface& s) { backend_test::Fill(s, 0xFF808080); };
+  ASSERT_TRUE(w.CreateEx(0, L"tips", WS_POPUP, platform::RECT{300, 300, 500, 400}, nullptr));
+  w.ShowWindow(SW_SHOW);
+  backend_test::RunFor(100);
+  ::SetCursorPos(350, 330);
+  platform::GetBackend().ShowTooltip(w.m_hWnd, L"清理缓存", true);
+  backend_test::RunFor(200);
+  FoundTip found;
+  found.owner = static_cast<::HWND>(Win32NativeWindow(w.m_hWnd));
+  ::EnumWindows(FindTip, reinterpret_cast<::LPARAM>(&found));
+  ASSERT_NE(found.tip, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(found.tip));
+  ::RECT r{};
+  ::GetWindowRect(found.tip, &r);
+  EXPECT_GE(r.left, 350);
+  EXPECT_LE(r.left, 350 + 40);
+  EXPECT_GE(r.top, 330);
+  EXPECT_LE(r.top, 330 + 40);
+  wchar_t text[64] = {};
+  ::TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = ::GetWindow(found.tip, GW_OWNER);
+  tool.uId = 1;
+  tool.lpszText = text;
+  ::SendMessageW(found.tip, TTM_GETTEXTW, 64, reinterpret_cast<::LPARAM>(&tool));
+  EXPECT_EQ(std::wstring(text), L"清理缓存");
+
+  platform::GetBackend().ShowTooltip(w.m_hWnd, L"清理缓存", false);
+  backend_test::RunFor(200);
+  EXPECT_FALSE(::IsWindowVisible(found.tip));
+  w.DestroyWindow();
+  EXPECT_FALSE(::IsWindow(found.tip)) << "the tooltip outlived its owner";
+}
+
+TEST(Menu, TheChosenCommandIsPostedToTheOwner) {
+  ProbeWnd w;
+  w.paint = [](platform::Surface& s) { backend_test::Fill(s, 0xFF808080); };
+  ASSERT_TRUE(w.CreateEx(0, L"menu owner", WS_POPUP, platform::RECT{300, 450, 500, 550}, nullptr));
+  w.ShowWindow(SW_SHOW);
+  backend_test::RunFor(100);
+  platform::MenuItem menu;
+  menu.items.push_back(platform::MenuItem{101, L"显示", {}});
+  menu.items.push_back(platform::MenuItem{0, L"", {}});  // a separator
+  menu.items.push_back(platform::MenuItem{102, L"退出", {}});
+  // The keys wait in the input queue until the menu's own loop reads them: down to the first
+  // item, down past the separator to the second, choose it.
+  ::INPUT in[6]{};
+  const ::WORD keys[3] = {VK_DOWN, VK_DOWN, VK_RETURN};
+  for (int i = 0; i < 3; ++i) {
+    in[2 * i].type = in[2 * i + 1].type = INPUT_KEYBOARD;
+    in[2 * i].ki.wVk = in[2 * i + 1].ki.wVk = keys[i];
+    in[2 * i + 1].ki.dwFlags = KEYEVENTF_KEYUP;
+  }
+  ::SendInput(6, in, sizeof(::INPUT));
+  platform::GetBackend().PopupMenu(w.m_hWnd, menu, platform::POINT{320, 470});
+  ASSERT_TRUE(backend_test::RunUntil([&] { return w.Count(WM_COMMAND) > 0; }, 2000));
+  EXPECT_EQ(w.Last(WM_COMMAND)->wParam, 102u);
+  EXPECT_EQ(w.Count(WM_COMMAND), 1);
+  w.DestroyWindow();
 }
