@@ -27,8 +27,12 @@ cleanup() {
 trap 'cleanup; desktop_stop' EXIT
 wineboot -i >/dev/null 2>&1
 wineserver -w
-# Debian's Wine does not see its own fonts otherwise.
+# Debian's Wine does not see its own fonts otherwise; the launcher's texts are Chinese: the
+# desktop's CJK fonts go in too, where there are any.
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+fc-list :lang=zh file 2>/dev/null | cut -d: -f1 | while read -r font; do
+  cp "$font" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+done
 mkdir -p "$work/client"
 cp "$exe" "$work/client/"
 (cd "$work/client" && exec wine "./$(basename "$exe")") >/dev/null 2>&1 &
