@@ -25,6 +25,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap 'cleanup; desktop_stop' EXIT
+# A coloured desktop, so that what the launcher leaves transparent is told from black it paints.
+convert -size 1280x800 xc:'#3a6ea5' "$work/backdrop.png" && display -window root "$work/backdrop.png" || true
 wineboot -i >/dev/null 2>&1
 wineserver -w
 # Debian's Wine does not see its own fonts otherwise; the launcher's texts are Chinese: the
