@@ -47,12 +47,12 @@ platform::BOOL CGameInstallApp::InitInstance() {
     Fail(L"no per-user data folder: nothing installed");
     return platform::TRUE;
   }
-  std::wstring root = appData + L"/" + kInstallRootName;
+  std::wstring root = appData + platform::kPathSep + kInstallRootName;
   // A fresh account may not have the data folder itself yet.
   if (!platform::PathExists(root)) platform::CreateDirectories(root);
-  std::wstring folder = root + L"/" + kInstallFolderName;
+  std::wstring folder = root + platform::kPathSep + kInstallFolderName;
   EnsureFolder(folder);
-  installFolder_ = folder + L"/";
+  installFolder_ = folder + platform::kPathSep;
 
   const std::wstring clientPath = installFolder_ + kClientFile;
   const bool firstInstall = !platform::PathExists(clientPath);
@@ -80,7 +80,7 @@ platform::BOOL CGameInstallApp::InitInstance() {
   records_.Add(clientPath, kRecordFile);
 
   std::wstring program = services_.programPath();
-  std::wstring installerName = program.substr(program.find_last_of(L'/') + 1);
+  std::wstring installerName = program.substr(program.find_last_of(platform::kPathSeparators) + 1);
   const std::wstring settingsPath = installFolder_ + kSettingsFile;
   WriteSettings(settingsPath, installerName);
   const std::wstring userId = SplitInstallerName(installerName).userId;

@@ -28,7 +28,7 @@ bool WriteManifest(const std::wstring& installFolder, const std::vector<__UNISTI
   std::wstring folder = installFolder + kManifestFolder;
   if (!platform::PathExists(folder)) platform::CreateDirectory(folder);
   std::string xml = BuildManifestXml(records);
-  return platform::WriteFileAtomically(folder + L"/" + kManifestFile,
+  return platform::WriteFileAtomically(folder + platform::kPathSep + kManifestFile,
                                        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(xml.data()), xml.size()));
 }
 

@@ -8,7 +8,7 @@
 namespace installer {
 namespace {
 
-std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
+std::wstring FileName(const std::wstring& path) { return path.substr(path.find_last_of(platform::kPathSeparators) + 1); }
 
 }  // namespace
 
@@ -25,7 +25,7 @@ void PinToTaskbar(const std::wstring& installFolder, const std::wstring& iconPat
   std::wstring link = installFolder + ClientLinkFile();
   platform::ShellLink l;
   l.target = target;
-  l.workingDirectory = target.substr(0, target.find_last_of(L'/'));
+  l.workingDirectory = target.substr(0, target.find_last_of(platform::kPathSeparators));
   l.iconPath = iconPath;
   l.categories = MenuCategoriesFor(target);
   platform::SaveShellLink(link, l);
@@ -41,19 +41,19 @@ int CreateShortcut(const std::wstring& target, const std::wstring& linkFile, boo
   link.categories = MenuCategoriesFor(target);
 
   std::wstring startMenu = platform::GetStartMenuFolder();
-  std::wstring outer = startMenu + L"/程序/" + kGameName;
+  std::wstring outer = startMenu + platform::kPathSep + L"程序" + platform::kPathSep + kGameName;
   // The start menu's own levels may be missing on a fresh account; make them all.
   if (!platform::PathExists(outer)) platform::CreateDirectories(outer);
-  std::wstring inner = outer + L"/" + kGameName;
+  std::wstring inner = outer + platform::kPathSep + kGameName;
   platform::CreateDirectory(inner);
-  std::wstring menuLink = inner + L"/" + linkFile;
+  std::wstring menuLink = inner + platform::kPathSep + linkFile;
   platform::SaveShellLink(menuLink, link);
   records.Add(menuLink, kRecordFile);
   records.Add(inner, kRecordFolder);
   records.Add(outer, kRecordFolder);
 
   if (onDesktop) {
-    std::wstring desktopLink = platform::GetDesktopFolder() + L"/" + linkFile;
+    std::wstring desktopLink = platform::GetDesktopFolder() + platform::kPathSep + linkFile;
     platform::SaveShellLink(desktopLink, link);
     records.Add(desktopLink, kRecordFile);
   }

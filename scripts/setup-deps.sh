@@ -10,7 +10,29 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool openbox trayer xcompmgr imagemagick fonts-noto-cjk
   unzip curl openssl procps
+  g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest dpkg-dev wine wine32:i386 wine64
 )
+
+# The Windows tree: Wine runs its 32-bit programs (i386 packages), and minizip and pugixml are
+# compiled from Debian's source packages (deb-src entries).
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+  SUDO=sudo
+fi
+need_update=0
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $SUDO dpkg --add-architecture i386
+  need_update=1
+fi
+src_list=/etc/apt/sources.list.d/dkmr-deb-src.sources
+if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
+  printf 'Types: deb-src\nURIs: http://deb.debian.org/debian\nSuites: bookworm bookworm-updates\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    | $SUDO tee "$src_list" >/dev/null
+  need_update=1
+fi
+if [ $need_update -eq 1 ]; then
+  $SUDO apt-get update -qq
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -20,7 +42,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "setup: need root to install: ${missing[*]}" >&2; exit 1; }
   SUDO=sudo

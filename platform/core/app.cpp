@@ -1,10 +1,6 @@
 // The application object, the message loop, message boxes and the program's own path.
 #include "platform/app.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "platform/backend.h"
 #include "platform/text.h"
 #include "window_internal.h"
@@ -17,7 +13,7 @@ CWinApp* g_app = nullptr;
 CWinApp::CWinApp() {
   g_app = this;
   std::wstring path = GetModuleFileName();
-  std::size_t slash = path.find_last_of(L'/');
+  std::size_t slash = path.find_last_of(L"/\\");
   std::wstring base = slash == std::wstring::npos ? path : path.substr(slash + 1);
   std::size_t dot = base.find_last_of(L'.');
   m_pszAppName = dot == std::wstring::npos || dot == 0 ? base : base.substr(0, dot);
@@ -63,17 +59,9 @@ int AfxMessageBox(const std::wstring& text, UINT type) {
   return MessageBox(nullptr, text, caption, type);
 }
 
-std::wstring GetModuleFileName() {
-  char buf[PATH_MAX];
-  ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
-  if (n <= 0) return L"";
-  buf[n] = '\0';
-  return Utf8ToWide(buf);
-}
-
 std::wstring GetProgramFolder() {
   std::wstring path = GetModuleFileName();
-  std::size_t slash = path.find_last_of(L'/');
+  std::size_t slash = path.find_last_of(L"/\\");
   return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
 }
 

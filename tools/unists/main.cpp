@@ -15,6 +15,7 @@
 
 #include "client_data.h"
 #include "install_names.h"
+#include "platform/fs.h"
 #include "platform/backend.h"
 #include "platform/folders.h"
 #include "platform/process.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(L'/')); }
+std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(platform::kPathSeparators)); }
 
 }  // namespace
 
@@ -42,7 +43,7 @@ int main(int argc, char** argv) {
     }
   }
   if (manifest.empty()) {
-    manifest = Parent(platform::GetCurrentProgramPath()) + L"/" + installer::kManifestFolder + L"/" +
+    manifest = Parent(platform::GetCurrentProgramPath()) + platform::kPathSep + installer::kManifestFolder + platform::kPathSep +
                installer::kManifestFile;
   }
 

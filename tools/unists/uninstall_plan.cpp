@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "install_names.h"
+#include "platform/fs.h"
 #include "uninstall_entry.h"
 
 namespace unists {
@@ -60,7 +61,7 @@ UninstallPlan PlanUninstall(const std::vector<__UNISTINFO>& records, const std::
         break;
       case installer::kRecordPinnedLink:
         if (installFolderOk && IsPlainName(r.text)) {
-          AddOnce(plan.files, installFolder + L"/" + r.text);
+          AddOnce(plan.files, installFolder + platform::kPathSep + r.text);
         } else {
           plan.refused.push_back(r.text);
         }
@@ -73,7 +74,7 @@ UninstallPlan PlanUninstall(const std::vector<__UNISTINFO>& records, const std::
         }
         break;
       case installer::kRecordInstallFolder: {
-        std::wstring base = installFolder.substr(installFolder.find_last_of(L'/') + 1);
+        std::wstring base = installFolder.substr(installFolder.find_last_of(platform::kPathSeparators) + 1);
         if (installFolderOk && r.text == base) {
           installFolderListed = true;
         } else {
@@ -86,20 +87,20 @@ UninstallPlan PlanUninstall(const std::vector<__UNISTINFO>& records, const std::
     }
   }
   if (installFolderListed) {
-    for (const wchar_t* f : installer::kPayloadFiles) AddOnce(plan.files, installFolder + L"/" + f);
+    for (const wchar_t* f : installer::kPayloadFiles) AddOnce(plan.files, installFolder + platform::kPathSep + f);
     for (const wchar_t* f : {installer::kSettingsFile, installer::kIconFile, installer::kPayloadFile}) {
-      AddOnce(plan.files, installFolder + L"/" + f);
+      AddOnce(plan.files, installFolder + platform::kPathSep + f);
     }
     AddOnce(plan.folders, installFolder);
     // The install root above it, which the installer made for it alone.
-    std::wstring root = installFolder.substr(0, installFolder.find_last_of(L'/'));
-    if (root.substr(root.find_last_of(L'/') + 1) == installer::kInstallRootName && IsPlainPathBelow(root, home)) {
+    std::wstring root = installFolder.substr(0, installFolder.find_last_of(platform::kPathSeparators));
+    if (root.substr(root.find_last_of(platform::kPathSeparators) + 1) == installer::kInstallRootName && IsPlainPathBelow(root, home)) {
       AddOnce(plan.folders, root);
     }
   }
   if (installFolderOk) {
-    std::wstring manifestFolder = installFolder + L"/" + installer::kManifestFolder;
-    AddOnce(plan.files, manifestFolder + L"/" + installer::kManifestFile);
+    std::wstring manifestFolder = installFolder + platform::kPathSep + installer::kManifestFolder;
+    AddOnce(plan.files, manifestFolder + platform::kPathSep + installer::kManifestFile);
     AddOnce(plan.folders, manifestFolder);
   }
   std::stable_sort(plan.folders.begin(), plan.folders.end(),

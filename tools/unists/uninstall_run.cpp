@@ -19,8 +19,8 @@ constexpr std::size_t kMaxManifestBytes = 4u << 20;
 // Problems named in the outcome box; the terminal gets them all.
 constexpr std::size_t kProblemsShown = 5;
 
-std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(L'/')); }
-std::wstring Name(const std::wstring& path) { return path.substr(path.find_last_of(L'/') + 1); }
+std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_last_of(platform::kPathSeparators)); }
+std::wstring Name(const std::wstring& path) { return path.substr(path.find_last_of(platform::kPathSeparators) + 1); }
 
 // After symbolic links are resolved, `path` still lies in (or is) the home folder.
 bool ResolvesInside(const std::wstring& path, const std::wstring& canonicalHome, bool allowHomeItself) {
@@ -50,7 +50,7 @@ class Removal {
     for (const std::wstring& d : plan.folders) RemoveIfEmpty(d);
     // The menu's "程序" level was made by the installer for its folders: it goes when nothing
     // else is left in it.
-    if (!setup_.startMenu.empty()) RemoveIfEmpty(setup_.startMenu + L"/程序");
+    if (!setup_.startMenu.empty()) RemoveIfEmpty(setup_.startMenu + platform::kPathSep + L"程序");
     for (const ClientDataFolder& f : ClientDataFolders(setup_.dataHome, setup_.cacheHome)) RemoveClientData(f);
   }
 
@@ -83,7 +83,7 @@ class Removal {
     }
     for (const std::wstring& entry : FolderEntries(*folder)) {
       if (!IsClientDataEntry(data, entry)) continue;
-      if (!RemoveEntryTree(*folder, entry)) Problem(L"无法删除：" + data.path + L"/" + entry);
+      if (!RemoveEntryTree(*folder, entry)) Problem(L"无法删除：" + data.path + platform::kPathSep + entry);
     }
     if (FolderEntries(*folder).empty()) {
       folder.reset();

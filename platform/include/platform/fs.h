@@ -13,6 +13,17 @@
 
 namespace platform {
 
+// Path levels are separated by '\\' on Windows and '/' elsewhere. On Windows both separators are
+// accepted in paths the programs are handed (kPathSeparators), so a name is cut after either.
+#ifdef _WIN32
+inline constexpr wchar_t kPathSeparator = L'\\';
+inline constexpr const wchar_t* kPathSeparators = L"\\/";
+#else
+inline constexpr wchar_t kPathSeparator = L'/';
+inline constexpr const wchar_t* kPathSeparators = L"/";
+#endif
+inline const std::wstring kPathSep(1, kPathSeparator);
+
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
 constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x4;

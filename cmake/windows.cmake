@@ -1,0 +1,53 @@
+# What the Windows tree builds on: zlib from Debian's mingw-w64 package; minizip and pugixml
+# compiled from their Debian source packages (scripts/deb-sources.sh unpacks them); GoogleTest
+# from Debian's source package of it.
+set(DKMR_DEB_SRC "${CMAKE_BINARY_DIR}/deb-src" CACHE PATH "Folder holding the unpacked Debian source packages (zlib, pugixml)")
+# The host's payload builder (a Linux program of the Linux tree): the payload is made on the
+# build machine.
+set(DKMR_MAKE_PAYLOAD "" CACHE FILEPATH "The Linux tree's dkmr_make_payload")
+
+file(GLOB _zlib_src LIST_DIRECTORIES true "${DKMR_DEB_SRC}/zlib-*")
+file(GLOB _pugixml_src LIST_DIRECTORIES true "${DKMR_DEB_SRC}/pugixml-*")
+if(NOT _zlib_src OR NOT _pugixml_src)
+  message(FATAL_ERROR "Debian sources of zlib and pugixml not found in ${DKMR_DEB_SRC}: run scripts/deb-sources.sh")
+endif()
+list(GET _zlib_src 0 _zlib_src)
+list(GET _pugixml_src 0 _pugixml_src)
+
+find_library(DKMR_ZLIB NAMES libz.a z REQUIRED)
+add_library(ZLIB::ZLIB UNKNOWN IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION ${DKMR_ZLIB})
+
+set(_mz ${_zlib_src}/contrib/minizip)
+add_library(dkmr_minizip STATIC ${_mz}/ioapi.c ${_mz}/unzip.c ${_mz}/zip.c ${_mz}/iowin32.c)
+target_include_directories(dkmr_minizip SYSTEM PUBLIC ${_mz})
+target_compile_options(dkmr_minizip PRIVATE -w)
+target_link_libraries(dkmr_minizip PUBLIC ZLIB::ZLIB)
+add_library(PkgConfig::MINIZIP ALIAS dkmr_minizip)
+
+add_library(dkmr_pugixml STATIC ${_pugixml_src}/src/pugixml.cpp)
+target_include_directories(dkmr_pugixml SYSTEM PUBLIC ${_pugixml_src}/src)
+add_library(pugixml::pugixml ALIAS dkmr_pugixml)
+
+set(gtest_disable_pthreads OFF CACHE BOOL "" FORCE)
+# (it names its targets GTest::gtest, GTest::gtest_main, GTest::gmock...)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+
+# Tests run under Wine in one throw-away prefix that a setup test creates (tests/wine/prefix).
+# dkmr_wine_test(<target> [GUI]) adds the program as one test; GUI tests get the rig's display.
+set(DKMR_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "Throw-away Wine prefix for the tests")
+set(DKMR_WINE_ENV
+  WINEPREFIX=${DKMR_WINE_PREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+function(dkmr_wine_test target)
+  cmake_parse_arguments(W "GUI" "" "" ${ARGN})
+  add_test(NAME ${target} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run.sh $<TARGET_FILE:${target}>)
+  set_tests_properties(${target} PROPERTIES ENVIRONMENT "${DKMR_WINE_ENV}"
+                       FIXTURES_REQUIRED wine_prefix LABELS wine)
+  if(W_GUI)
+    set_tests_properties(${target} PROPERTIES RESOURCE_LOCK wine_display)
+  endif()
+endfunction()
+# Existing test folders keep their gtest_discover_tests calls: here each program is one test.
+function(gtest_discover_tests target)
+  dkmr_wine_test(${target})
+endfunction()
