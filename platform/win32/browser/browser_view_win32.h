@@ -28,9 +28,10 @@ class Win32BrowserView final : public BrowserView, private BrowserEventTarget {
   void Stop() override;
   void SiteChanged() override;
 
-  // For tests: the control and the site it was given.
+  // For tests: the control, the site it was given and the receiver of its events.
   ::IWebBrowser2* Browser() const { return browser_.Get(); }
   HostSite* Site() const { return site_.Get(); }
+  BrowserEventsSink* EventsSink() const { return sink_.Get(); }
   ::HWND NativeHost() const { return native_; }
 
  private:

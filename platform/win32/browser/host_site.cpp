@@ -26,7 +26,7 @@ void* HostSite::Find(const ::IID& iid) {
   if (iid == ::IID_IOleWindow || iid == ::IID_IOleInPlaceSite || iid == ::IID_IOleInPlaceSiteEx)
     return static_cast<::IOleInPlaceSiteEx*>(this);
   if (iid == ::IID_IDocHostUIHandler) return static_cast<::IDocHostUIHandler*>(this);
-  if (iid == ::IID_IDocHostShowUI) return static_cast<::IDocHostShowUI*>(this);
+  if (iid == kIidDocHostShowUI) return static_cast<::IDocHostShowUI*>(this);
   return nullptr;
 }
 

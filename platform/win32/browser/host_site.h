@@ -14,6 +14,9 @@
 
 namespace platform::win32 {
 
+// The id of IDocHostShowUI (the toolchain's uuid library has none).
+inline constexpr ::IID kIidDocHostShowUI{0xC4D244B0, 0xD43E, 0x11CF, {0x89, 0x3B, 0x00, 0xAA, 0x00, 0xBD, 0xCE, 0x1A}};
+
 class HostSite final
     : public NativeComObject<HostSite, ::IOleClientSite, ::IOleInPlaceSiteEx, ::IDocHostUIHandler, ::IDocHostShowUI> {
  public:
