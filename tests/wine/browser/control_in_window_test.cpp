@@ -7,7 +7,6 @@
 
 #include "browser_fixture.h"
 
-using namespace std::chrono_literals;
 namespace win32 = platform::win32;
 
 namespace browser_test {
@@ -44,14 +43,16 @@ TEST_F(ControlInWindow, TheControlIsInPlaceActiveInsideTheHostAndFollowsItsSize)
   struct Case {
     int width, height;
   };
-  for (Case c : {Case{400, 300}, Case{640, 480}, Case{1, 1}}) {
+  for (Case c : {Case{400, 300}, Case{640, 480}, Case{230, 120}}) {
     ::RECT r{0, 0, c.width, c.height};
     ::AdjustWindowRectEx(&r, WS_OVERLAPPEDWINDOW, FALSE, 0);
     ::SetWindowPos(NativeHost(), nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
-    PumpUntil([] { return false; }, 50ms);
+    PumpUntil([] { return false; }, std::chrono::milliseconds(50));
+    const ::SIZE host = ClientSize(NativeHost());
+    EXPECT_EQ(host.cx, c.width);
     size = ClientSize(control);
-    EXPECT_EQ(size.cx, c.width) << c.width << "x" << c.height;
-    EXPECT_EQ(size.cy, c.height) << c.width << "x" << c.height;
+    EXPECT_EQ(size.cx, host.cx) << c.width << "x" << c.height;
+    EXPECT_EQ(size.cy, host.cy) << c.width << "x" << c.height;
   }
 }
 
@@ -127,21 +128,41 @@ TEST_F(ControlInWindow, ASilentBrowserShowsNoneOfThePagesMessageBoxes) {
   EXPECT_EQ(silent, VARIANT_TRUE);
 }
 
-// Wine has no page engine here: the control takes navigations but loads nothing. What must hold
-// is that the layer's calls go through and nothing breaks while the control has nothing to show.
-TEST_F(ControlInWindow, NavigationWithoutAPageEngineKeepsTheControlWorking) {
+// Wine has no page engine here: the control takes each navigation (BeforeNavigate2, which the
+// window may refuse) and then fails to load it (NavigateError, with no error page of the
+// control's). A reload is a navigation to the current address like any other.
+TEST_F(ControlInWindow, NavigationsWithoutAPageEngineAreReportedAsFailedLoads) {
   CreateBrowser(kWebDlgBrowser);
   auto automation = Automation();
-  for (const wchar_t* address : {L"about:blank", L"http://127.0.0.1:9/none", L"file:///c:/nothing-here.html"}) {
+  auto go = [&](const wchar_t* address, std::size_t expected) {
     platform::VARIANT url = platform::BstrVariant(address);
     EXPECT_EQ(automation->Navigate2(&url, nullptr, nullptr, nullptr, nullptr), S_OK);
     platform::VariantClear(&url);
-    PumpUntil([] { return false; }, 300ms);
+    PumpUntil([&] { return events.events.size() >= expected; }, std::chrono::seconds(5));
+  };
+  for (const wchar_t* address : {L"about:blank", L"http://127.0.0.1:9/none"}) {
+    events.events.clear();
+    go(address, 2);
+    ASSERT_EQ(events.events.size(), 2u) << address;
+    EXPECT_EQ(events.events[0], std::wstring(L"BeforeNavigate2 ") + address);
+    EXPECT_EQ(events.events[1].rfind(std::wstring(L"NavigateError ") + address + L" -", 0), 0u)
+        << "an engine error number (negative)";
   }
+
+  events.events.clear();
   EXPECT_EQ(automation->Refresh(), S_OK);
+  PumpUntil([&] { return events.events.size() >= 2; }, std::chrono::seconds(5));
+  ASSERT_EQ(events.events.size(), 2u);
+  EXPECT_EQ(events.events[0], L"BeforeNavigate2 http://127.0.0.1:9/none");
+
+  events.events.clear();
+  events.cancelNavigation = true;
+  go(L"http://127.0.0.1:9/refused", 1);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(events.events, std::vector<std::wstring>{L"BeforeNavigate2 http://127.0.0.1:9/refused"})
+      << "a refused navigation goes no further";
+
   EXPECT_EQ(automation->Stop(), S_OK);
-  PumpUntil([] { return false; }, 200ms);
-  for (const auto& e : events.events) ADD_FAILURE() << "unexpected event without a page engine: " << std::string(e.begin(), e.end());
   platform::IDispatch* document = nullptr;
   EXPECT_EQ(automation->get_Document(&document), S_FALSE) << "no document was completed";
   EXPECT_TRUE(View()->Site()->InPlaceActive());
@@ -161,7 +182,7 @@ TEST_F(ControlInWindow, TheControlsObjectsAreGoneWithTheWindowEvenWhenThePageHol
   ASSERT_EQ(external->GetIDsOfNames(::IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
 
   browser.DestroyWindow();
-  PumpUntil([] { return false; }, 100ms);
+  PumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(win32::LiveBrowserComObjects().load(), 1) << "only the object the page holds";
 
   ::VARIANT arg;

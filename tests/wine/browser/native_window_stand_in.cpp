@@ -22,7 +22,7 @@ namespace browser_test {
     wc.lpfnWndProc = ::DefWindowProcW;
     wc.hInstance = ::GetModuleHandleW(nullptr);
     wc.lpszClassName = kClass;
-    wc.hbrBackground = reinterpret_cast<::HBRUSH>(COLOR_WINDOW + 1);
+    wc.hbrBackground = reinterpret_cast<::HBRUSH>(COLOR_APPWORKSPACE + 1);  // grey: the control shows against it
     return ::RegisterClassW(&wc) != 0;
   }();
   if (!registered) return nullptr;
