@@ -74,8 +74,8 @@ SYS_METHOD BrowserEventsSink::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, 
       return S_OK;
     }
     case DISPID_NEWWINDOW2:
-      // (new browser out, cancel): the older form of the same request, reported as NewWindow3.
-      SetFlag(params, 1, true);
+      // The older form of the same request comes first; refusing it would keep NewWindow3, which
+      // reports the address, from coming at all: it is left alone.
       return S_OK;
     case DISPID_NAVIGATECOMPLETE2:
       if (target_) target_->NavigateComplete(DispatchArg(params, 0), TextArg(params, 1));

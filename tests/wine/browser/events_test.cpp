@@ -181,6 +181,8 @@ TEST(EventsSink, TakesEachEventApartAndRefusesWhatTheEngineMustNotDoItself) {
       {"new window", DISPID_NEWWINDOW3,
        [&](EventArgs& a) { a.NewBrowserOut().Cancel().Int(0).Text(L"http://ctx/").Text(L"http://new/"); }, true,
        L"NewWindow http://new/ from http://ctx/", true},
+      {"the older new-window event goes on to the newer one", DISPID_NEWWINDOW2,
+       [&](EventArgs& a) { a.NewBrowserOut().Cancel(); }, true, L"", false},
       {"navigate complete of a frame", DISPID_NAVIGATECOMPLETE2,
        [&](EventArgs& a) { a.Dispatch(nullptr).TextRef(L"http://f/"); }, true, L"NavigateComplete http://f/ (other)",
        false},
@@ -199,7 +201,7 @@ TEST(EventsSink, TakesEachEventApartAndRefusesWhatTheEngineMustNotDoItself) {
     EventArgs args;
     c.build(args);
     EXPECT_EQ(args.FireAt(sink, c.id), S_OK) << c.name;
-    EXPECT_EQ(target.seen, std::vector<std::wstring>{c.seen}) << c.name;
+    EXPECT_EQ(target.seen, c.seen.empty() ? std::vector<std::wstring>{} : std::vector<std::wstring>{c.seen}) << c.name;
     EXPECT_EQ(args.Cancelled(), c.cancelled) << c.name;
   }
 
