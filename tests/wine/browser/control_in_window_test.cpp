@@ -12,6 +12,17 @@ namespace win32 = platform::win32;
 namespace browser_test {
 namespace {
 
+BOOL CALLBACK CountWindow(::HWND, ::LPARAM count) {
+  ++*reinterpret_cast<int*>(count);
+  return TRUE;
+}
+
+int ChildWindows(::HWND w) {
+  int n = 0;
+  ::EnumChildWindows(w, CountWindow, reinterpret_cast<::LPARAM>(&n));
+  return n;
+}
+
 ::SIZE ClientSize(::HWND w) {
   ::RECT r{};
   ::GetClientRect(w, &r);
@@ -181,9 +192,11 @@ TEST_F(ControlInWindow, TheControlsObjectsAreGoneWithTheWindowEvenWhenThePageHol
   ::DISPID id = DISPID_UNKNOWN;
   ASSERT_EQ(external->GetIDsOfNames(::IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), S_OK);
 
+  EXPECT_GT(ChildWindows(NativeHost()), 0) << "the control's window";
   browser.DestroyWindow();
   PumpUntil([] { return false; }, std::chrono::milliseconds(100));
   EXPECT_EQ(win32::LiveBrowserComObjects().load(), 1) << "only the object the page holds";
+  EXPECT_EQ(ChildWindows(NativeHost()), 0) << "the control's window went with it";
 
   ::VARIANT arg;
   ::VariantInit(&arg);
