@@ -36,8 +36,14 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 # Tests run under Wine in one throw-away prefix that a setup test creates (tests/wine/prefix).
 # dkmr_wine_test(<target> [GUI]) adds the program as one test; GUI tests get the rig's display.
 set(DKMR_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "Throw-away Wine prefix for the tests")
+# Wine links the prefix's user folders (Desktop, Documents...) to the home folder's: the tests get
+# a home of their own so that nothing reaches the real one, and Wine's menu builder is off so that
+# shortcuts made in the prefix do not become desktop entries of the machine.
+set(DKMR_WINE_HOME "${CMAKE_BINARY_DIR}/wine-home")
+set(DKMR_LINUX_TREE "" CACHE PATH "A built Linux tree (its stand-in operator site serves the Wine tests)")
 set(DKMR_WINE_ENV
-  WINEPREFIX=${DKMR_WINE_PREFIX} WINEDEBUG=-all "WINEDLLOVERRIDES=mscoree,mshtml=")
+  WINEPREFIX=${DKMR_WINE_PREFIX} HOME=${DKMR_WINE_HOME} WINEDEBUG=-all
+  "WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d")
 function(dkmr_wine_test target)
   cmake_parse_arguments(W "GUI" "" "" ${ARGN})
   add_test(NAME ${target} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run.sh $<TARGET_FILE:${target}>)

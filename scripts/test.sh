@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine (packages as root), builds everything from scratch and runs
-# every test: unit, headless and end-to-end (on a throw-away X desktop), then every test but the
-# desktop ones again under AddressSanitizer + UndefinedBehaviorSanitizer and under
+# every test: unit, headless and end-to-end (on a throw-away X desktop); builds the Windows
+# programs and runs their tests under Wine; then every test but the desktop ones again under
+# AddressSanitizer + UndefinedBehaviorSanitizer, the tests with worker threads under
 # ThreadSanitizer, and ends with a short run of every fuzz target.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,17 +23,56 @@ section "== build"
 section "== tests"
 desktop='^(e2e_.*|.*_e2e)$'
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$desktop")
+
+section "== desktop tests, with the Windows programs building beside them"
+# The Windows tree's stand-in site port is its own, so that its tests never meet a Linux test's
+# site on the fixed port.
+win_site=http://127.0.0.1:18085
+win_flags=(-DOPERATOR_SITE=$win_site -DOFFICIAL_SITE=$win_site/home/ -DPAY_SITE=$win_site/pay/
+           -DMAIN_SITE=$win_site -DFORUM_SITE=$win_site/forum/ -DLOG_SITE=$win_site
+           -DSERVICE_HOST=127.0.0.1:18085 -DHEARTBEAT_HOST=127.0.0.1:18085)
+# The desktop tests wait on pointer and window-manager events far more than they compute, so the
+# cross build runs meanwhile at the lowest priority.
+nice -n 19 "$top/scripts/build-win32.sh" build-win build "${test_flags[@]}" "${win_flags[@]}" >build-win.log 2>&1 &
+win_build=$!
 # The desktop tests run one at a time: they time pointer and window-manager events.
-(cd build && ctest --output-on-failure --timeout 300 -R "$desktop")
+desktop_status=0
+(cd build && ctest --output-on-failure --timeout 300 -R "$desktop") || desktop_status=$?
+win_status=0
+wait $win_build || win_status=$?
+[ $desktop_status -eq 0 ] || exit $desktop_status
+if [ $win_status -ne 0 ]; then
+  tail -50 build-win.log
+  echo "the Windows build failed" >&2
+  exit $win_status
+fi
+
+section "== Windows programs under Wine"
+"$top/scripts/wine-tests.sh" build-win
 
 
 section "== AddressSanitizer + UndefinedBehaviorSanitizer"
 "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}"
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
 
-section "== ThreadSanitizer"
-"$top/scripts/build.sh" build-tsan -DTSAN=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}"
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+section "== ThreadSanitizer: the test programs that run worker threads"
+# The programs whose code under test starts threads (HTTP and report workers, the game window's
+# workers, customer service, the message queue posted to from workers). The others run single
+# threaded, where ThreadSanitizer has nothing to see; they run under the two builds above.
+tsan_targets=(common_test common_net_test game_workers_unit_test game_service_unit_test
+              window_lifetime_headless_test game_headless_test game_lifetime_stress_test
+              game_workers_headless_test game_workers_stress_test game_service_headless_test
+              game_service_stress_test launcher_headless_test launcher_access_test vipmsg_headless_test
+              popups_headless_test browser_headless_tests)
+cmake -S "$top" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DBUILD_GTK=OFF \
+  -DBUILD_BENCH=OFF "${test_flags[@]}" >/dev/null
+cmake --build build-tsan -j "$(nproc)" --target "${tsan_targets[@]}"
+# Only the tests whose program was built: their numbers, as a ctest list file.
+(cd build-tsan && ctest -N -V -E '(e2e|_NOT_BUILT$)' \
+  | awk '$2 == "Test" && $3 == "command:" { n = $1; sub(":", "", n); if (system("test -x \"" $4 "\"") == 0) printf ",%s", n }' \
+  | sed 's/^/0,0,0/' >tsan-tests.txt)
+grep -q ',' build-tsan/tsan-tests.txt || { echo "no ThreadSanitizer test was built" >&2; exit 1; }
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -I tsan-tests.txt)
 
 section "== fuzz smoke (clang, ASan + UBSan): every fuzz target built, its seeds replayed, then fuzzed briefly"
 "$top/scripts/fuzz-smoke.sh" "$top/build-fuzz"

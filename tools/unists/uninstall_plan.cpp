@@ -1,6 +1,7 @@
 #include "uninstall_plan.h"
 
 #include <algorithm>
+#include <cwchar>
 
 #include "install_names.h"
 #include "platform/fs.h"
@@ -9,7 +10,19 @@
 namespace unists {
 namespace {
 
-std::size_t Depth(const std::wstring& p) { return static_cast<std::size_t>(std::count(p.begin(), p.end(), L'/')); }
+bool IsSeparator(wchar_t c) { return std::wcschr(platform::kPathSeparators, c) != nullptr && c != L'\0'; }
+
+std::size_t Depth(const std::wstring& p) { return static_cast<std::size_t>(std::count_if(p.begin(), p.end(), IsSeparator)); }
+
+// An absolute path: "/..." here, "X:\..." (or "X:/...") on Windows.
+bool IsAbsolute(const std::wstring& p) {
+#ifdef _WIN32
+  return p.size() >= 3 && ((p[0] >= L'A' && p[0] <= L'Z') || (p[0] >= L'a' && p[0] <= L'z')) && p[1] == L':' &&
+         IsSeparator(p[2]);
+#else
+  return !p.empty() && p[0] == L'/';
+#endif
+}
 
 void AddOnce(std::vector<std::wstring>& list, const std::wstring& item) {
   if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
@@ -23,14 +36,14 @@ bool IsPlainName(const std::wstring& name) {
 }  // namespace
 
 bool IsPlainPathBelow(const std::wstring& path, const std::wstring& home) {
-  if (home.size() < 2 || home[0] != L'/' || home.back() == L'/') return false;
-  if (path.size() <= home.size() + 1 || path.compare(0, home.size(), home) != 0 || path[home.size()] != L'/') {
+  if (home.size() < 2 || !IsAbsolute(home) || IsSeparator(home.back())) return false;
+  if (path.size() <= home.size() + 1 || path.compare(0, home.size(), home) != 0 || !IsSeparator(path[home.size()])) {
     return false;
   }
   if (path.find(L'\0') != std::wstring::npos) return false;
   std::size_t start = home.size() + 1;
   for (;;) {
-    std::size_t end = path.find(L'/', start);
+    std::size_t end = path.find_first_of(platform::kPathSeparators, start);
     std::wstring level = path.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
     if (level.empty() || level == L"." || level == L"..") return false;
     if (end == std::wstring::npos) return true;

@@ -1,6 +1,7 @@
 #include "uninstall_run.h"
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "client_data.h"
@@ -28,7 +29,7 @@ bool ResolvesInside(const std::wstring& path, const std::wstring& canonicalHome,
   if (real.empty()) return false;
   if (real == canonicalHome) return allowHomeItself;
   return real.size() > canonicalHome.size() && real.compare(0, canonicalHome.size(), canonicalHome) == 0 &&
-         real[canonicalHome.size()] == L'/';
+         std::wstring_view(platform::kPathSeparators).find(real[canonicalHome.size()]) != std::wstring_view::npos;
 }
 
 class Removal {

@@ -3,7 +3,8 @@
 # would block), and the CJK and Latin fonts of this machine copied in so that text draws.
 set -euo pipefail
 prefix=$1
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEPREFIX=$prefix
+mkdir -p "$HOME"
 if [ -f "$prefix/.dkmr-ready" ]; then
   exit 0
 fi

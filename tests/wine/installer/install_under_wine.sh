@@ -1,0 +1,85 @@
+#!/usr/bin/env bash
+# The installer as a player runs it, under Wine: saved as abc_123.exe and started from its own
+# folder. Checks what it leaves in the prefix (payload files, static.ini, the uninstall key, the
+# manifest, the .lnk shortcuts), the usage reports the stand-in site received and verified, and
+# that it started the installed client.
+#   install_under_wine.sh SETUP.exe OPERATOR_SITE_PROGRAM SITE_ROOT LOG_SITE
+set -euo pipefail
+setup=$1 site_program=$2 site_root=$3 log_site=$4
+port=${log_site##*:}
+port=${port%%/*}
+work=$(mktemp -d)
+site_pid=
+cleanup() {
+  [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
+  wine taskkill /f /im Zorvikdkmr.exe >/dev/null 2>&1 || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+if curl -s -o /dev/null "http://127.0.0.1:$port/"; then
+  echo "port $port is taken by another program: skipped"
+  exit 77
+fi
+"$site_program" --port "$port" --root "$site_root" --log "$work/site.log" >/dev/null 2>&1 &
+site_pid=$!
+for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.1; done
+
+user_dir="$WINEPREFIX/drive_c/users/$(whoami)"
+appdata="$user_dir/AppData/Roaming"
+folder="$appdata/playden/dkmrhold"
+rm -rf "$appdata/playden"
+
+cp "$setup" "$work/abc_123.exe"
+status=0
+(cd "$work" && timeout 120 wine ./abc_123.exe) || status=$?
+[ "$status" = 0 ] || fail "the installer ended with $status"
+
+# The payload, byte for byte where this tree built it.
+for f in Zorvikdkmr.exe svcchat.dll svcutil.dll libcurl.dll log4cplus.dll unists.exe static.ini unist/unist.xml; do
+  [ -f "$folder/$f" ] || fail "no $f in the install folder"
+done
+# The settings file: the installer's own name and the first-start flag (a Windows profile file).
+ini=$(iconv -f UTF-16 -t UTF-8 "$folder/static.ini" 2>/dev/null || cat "$folder/static.ini")
+ini=$(printf '%s' "$ini" | tr -d '\r')
+grep -qx '\[dkmr\]' <<<"$ini" || fail "static.ini has no [dkmr] section: $ini"
+grep -qx 'filename=abc_123.exe' <<<"$ini" || fail "static.ini does not name abc_123.exe: $ini"
+grep -qx 'start=0' <<<"$ini" || fail "static.ini has no start=0: $ini"
+
+# The uninstall entry in the current user's registry, pointing at the uninstaller.
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\dkmrhold'
+reg=$(wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no uninstall key"
+echo "$reg"
+grep -q 'UninstallString.*REG_SZ.*unists.exe' <<<"$reg" || fail "the uninstall key has no uninstall command"
+grep -q 'DisplayName.*REG_SZ' <<<"$reg" || fail "the uninstall key has no display name"
+
+# The manifest lists the settings file and the links.
+grep -q 'static.ini' "$folder/unist/unist.xml" || fail "the manifest does not list static.ini"
+
+# Shortcuts: real .lnk files on the desktop and in the start menu (the shell link's signature).
+lnk_ok() { [ -f "$1" ] && [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = 4c000000 ]; }
+desktop_link=$(find "$user_dir" -path '*esktop*' -name 'Duskmere.lnk' | head -1)
+[ -n "$desktop_link" ] && lnk_ok "$desktop_link" || fail "no desktop shortcut Duskmere.lnk"
+menu_link=$(find "$user_dir" -path '*Start Menu*' -name '卸载Duskmere.lnk' | head -1)
+[ -n "$menu_link" ] && lnk_ok "$menu_link" || fail "no start-menu shortcut to the uninstaller"
+strings -e l "$desktop_link" | grep -qi 'Zorvikdkmr.exe' || fail "the desktop shortcut does not point at the client"
+
+# Reports 1, 2 and 3 reached the site, each verified (record and signature), with the user id
+# taken from the installer's name. The client's own report 4 comes ten seconds after its start.
+events=$(curl -s "http://127.0.0.1:$port/test/reports" | sed 's/^\[//; s/,$//; s/\]$//' | grep '^{' | while IFS= read -r r; do
+  fields=$(sed -n 's/.*"fields":\["\(.*\)"\]}$/\1/p' <<<"$r" | sed 's/","/|/g')
+  verified=$(grep -o '"verified":[a-z]*' <<<"$r" | cut -d: -f2)
+  echo "$(cut -d'|' -f3 <<<"$fields"):$verified:$(cut -d'|' -f2 <<<"$fields")"
+done | sort | head -3 | tr '\n' ' ')
+echo "reports (event:verified:user): $events"
+[ "$events" = "1:true:abc 2:true:abc 3:true:abc " ] || fail "reports received: $events"
+
+# The installer started the installed client.
+started=0
+for _ in $(seq 100); do
+  if wine tasklist 2>/dev/null | grep -qi 'Zorvikdkmr.exe'; then started=1; break; fi
+  sleep 0.2
+done
+[ $started = 1 ] || fail "the installed client was not started"
+echo "wine installer: ok"
