@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,11 +24,21 @@ class SettingsFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  // The file's text as UTF-8. On Windows the layer writes profile files through the system, in
+  // UTF-16 with a byte-order mark, so that any text survives whatever the system code page.
   std::string Read() {
     std::ifstream in(path_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    return ss.str();
+    std::string bytes = ss.str();
+#ifdef _WIN32
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
+      std::wstring text((bytes.size() - 2) / 2, L'\0');
+      std::memcpy(text.data(), bytes.data() + 2, text.size() * 2);
+      return platform::WideToUtf8(text);
+    }
+#endif
+    return bytes;
   }
   std::wstring P() const { return platform::Utf8ToWide(path_.string()); }
   std::wstring Key(const wchar_t* k) { return platform::GetPrivateProfileString(L"dkmr", k, L"<none>", P()); }
