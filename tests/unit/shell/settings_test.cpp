@@ -127,7 +127,14 @@ TEST_F(SettingsFile, ProfileNamesIgnoreCaseAndWritesAppendToTheirSection) {
   EXPECT_EQ(platform::GetPrivateProfileString(L"dkmr", L"start", L"", P()), L"1");
   EXPECT_EQ(platform::GetPrivateProfileInt(L"dkmr", L"START", -1, P()), 1);
   ASSERT_TRUE(platform::WritePrivateProfileString(L"dkmr", L"uid", L"u", P()));
-  EXPECT_EQ(Read(), "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n\r\n[Last]\r\nz=9\r\n");
+  std::string text = Read();
+#ifdef _WIN32
+  // The system's writer may drop blank lines between sections; what matters is where the key went.
+  for (std::size_t blank; (blank = text.find("\r\n\r\n")) != std::string::npos;) text.erase(blank, 2);
+  EXPECT_EQ(text, "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n[Last]\r\nz=9\r\n");
+#else
+  EXPECT_EQ(text, "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n\r\n[Last]\r\nz=9\r\n");
+#endif
 }
 
 TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesNoFile) {
