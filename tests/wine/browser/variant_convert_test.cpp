@@ -49,9 +49,13 @@ TEST(VariantConvert, ScriptValuesTakeTheLayersForms) {
     platform::VARIANT out;
     ASSERT_TRUE(win32::ToLayerVariant(c.in, &out)) << c.name;
     EXPECT_EQ(out.vt, c.vt) << c.name;
-    if (c.vt == platform::VT_I4) EXPECT_EQ(out.lVal, c.integer) << c.name;
-    if (c.vt == platform::VT_R8) EXPECT_DOUBLE_EQ(out.dblVal, c.number) << c.name;
-    if (c.vt == platform::VT_BOOL) EXPECT_EQ(out.boolVal != VARIANT_FALSE, c.boolean) << c.name;
+    if (c.vt == platform::VT_I4) {
+      EXPECT_EQ(out.lVal, c.integer) << c.name;
+    } else if (c.vt == platform::VT_R8) {
+      EXPECT_DOUBLE_EQ(out.dblVal, c.number) << c.name;
+    } else if (c.vt == platform::VT_BOOL) {
+      EXPECT_EQ(out.boolVal != VARIANT_FALSE, c.boolean) << c.name;
+    }
     // And back again.
     ::VARIANT back;
     ASSERT_TRUE(win32::ToSystemVariant(out, &back)) << c.name;
