@@ -44,18 +44,18 @@ void* BrowserEventsSink::Find(const ::IID& iid) {
   return nullptr;
 }
 
-SYS_METHOD BrowserEventsSink::GetTypeInfoCount(::UINT* count) {
+BROWSER_COM_METHOD BrowserEventsSink::GetTypeInfoCount(::UINT* count) {
   if (!count) return E_POINTER;
   *count = 0;
   return S_OK;
 }
 
-SYS_METHOD BrowserEventsSink::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) {
+BROWSER_COM_METHOD BrowserEventsSink::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) {
   if (info) *info = nullptr;
   return E_NOTIMPL;
 }
 
-SYS_METHOD BrowserEventsSink::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS* params, ::VARIANT*,
+BROWSER_COM_METHOD BrowserEventsSink::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS* params, ::VARIANT*,
                                      ::EXCEPINFO*, ::UINT*) {
   // Keeps this object (and so the target pointer's slot) while the target runs; the target may
   // detach itself meanwhile.

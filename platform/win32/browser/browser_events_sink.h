@@ -34,10 +34,10 @@ class BrowserEventsSink final : public NativeComObject<BrowserEventsSink, ::IDis
 
   void* Find(const ::IID& iid);
 
-  SYS_METHOD GetTypeInfoCount(::UINT* count) override;
-  SYS_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) override;
-  SYS_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID, ::DISPID*) override { return E_NOTIMPL; }
-  SYS_METHOD Invoke(::DISPID id, const ::IID& riid, ::LCID lcid, ::WORD flags, ::DISPPARAMS* params,
+  BROWSER_COM_METHOD GetTypeInfoCount(::UINT* count) override;
+  BROWSER_COM_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) override;
+  BROWSER_COM_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID, ::DISPID*) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD Invoke(::DISPID id, const ::IID& riid, ::LCID lcid, ::WORD flags, ::DISPPARAMS* params,
                     ::VARIANT* result, ::EXCEPINFO* excep, ::UINT* argErr) override;
 
  private:

@@ -8,6 +8,7 @@
 #include <ocidl.h>
 #include <oleauto.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "win32/browser/browser_view_win32.h"
@@ -54,6 +55,11 @@ struct ControlParts {
     identity.Reset();
   }
 };
+
+std::vector<Win32BrowserView*>& Views() {
+  static std::vector<Win32BrowserView*> views;
+  return views;
+}
 
 constexpr ::UINT_PTR kSubclassId = 0x42524F57;  // one subclass of ours per host window
 
@@ -103,10 +109,23 @@ bool Win32BrowserView::Start() {
   if (FAILED(ole_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, site_.Get(), 0, native_, &area))) return false;
   subclassed_ = ::SetWindowSubclass(native_, HostProc, kSubclassId, reinterpret_cast<::DWORD_PTR>(this)) != FALSE;
   FitToHost();
+  if (auto inPlace = Query<::IOleInPlaceObject>(ole_.Get(), ::IID_IOleInPlaceObject)) inPlace->GetWindow(&controlWindow_);
+  Views().push_back(this);
   return true;
 }
 
+const std::vector<Win32BrowserView*>& Win32BrowserView::LiveViews() { return Views(); }
+
+bool Win32BrowserView::OfferKey(::MSG* msg) {
+  auto active = Query<::IOleInPlaceActiveObject>(ole_.Get(), ::IID_IOleInPlaceActiveObject);
+  if (!active) return false;
+  CallScope scope;
+  return active->TranslateAcceleratorW(msg) == S_OK;
+}
+
 Win32BrowserView::~Win32BrowserView() {
+  auto& views = Views();
+  views.erase(std::remove(views.begin(), views.end(), this), views.end());
   if (subclassed_ && ::IsWindow(native_)) ::RemoveWindowSubclass(native_, HostProc, kSubclassId);
   sink_->Detach();
   site_->Detach();

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/browser_backend.h"
 #include "win32/browser/browser_events_sink.h"
@@ -27,6 +28,13 @@ class Win32BrowserView final : public BrowserView, private BrowserEventTarget {
   void Refresh() override;
   void Stop() override;
   void SiteChanged() override;
+
+  // The control's own window inside the host (null before activation).
+  ::HWND ControlWindow() const { return controlWindow_; }
+  // Hands a key message to the control's own key handling; true when it took the key.
+  bool OfferKey(::MSG* msg);
+  // The views that exist now, oldest first.
+  static const std::vector<Win32BrowserView*>& LiveViews();
 
   // For tests: the control, the site it was given and the receiver of its events.
   ::IWebBrowser2* Browser() const { return browser_.Get(); }
@@ -62,6 +70,7 @@ class Win32BrowserView final : public BrowserView, private BrowserEventTarget {
   Ref<::IUnknown> identity_;  // the control's IUnknown, to tell its own events from its frames'
   Ref<::IConnectionPoint> events_point_;
   ::DWORD cookie_ = 0;
+  ::HWND controlWindow_ = nullptr;
   bool subclassed_ = false;
   bool stopped_ = false;  // the host stopped loading: a failure now is no error
   bool failed_ = false;   // the top-level load failed: its completion has no document

@@ -6,8 +6,8 @@
 
 // A method of a system interface, with the system's result type (the layer's HRESULT and ULONG
 // differ from the SDK's inside namespace platform).
-#define SYS_METHOD ::HRESULT STDMETHODCALLTYPE
-#define SYS_METHOD_(type) type STDMETHODCALLTYPE
+#define BROWSER_COM_METHOD ::HRESULT STDMETHODCALLTYPE
+#define BROWSER_COM_METHOD_(type) type STDMETHODCALLTYPE
 
 namespace platform::win32 {
 
@@ -26,15 +26,15 @@ class NativeComObject : public Primary, public Others... {
   NativeComObject(const NativeComObject&) = delete;
   NativeComObject& operator=(const NativeComObject&) = delete;
 
-  SYS_METHOD QueryInterface(const ::IID& iid, void** out) override {
+  BROWSER_COM_METHOD QueryInterface(const ::IID& iid, void** out) override {
     if (!out) return E_POINTER;
     *out = iid == ::IID_IUnknown ? static_cast<Primary*>(this) : static_cast<Derived*>(this)->Find(iid);
     if (!*out) return E_NOINTERFACE;
     AddRef();
     return S_OK;
   }
-  SYS_METHOD_(::ULONG) AddRef() override { return static_cast<::ULONG>(++refs_); }
-  SYS_METHOD_(::ULONG) Release() override {
+  BROWSER_COM_METHOD_(::ULONG) AddRef() override { return static_cast<::ULONG>(++refs_); }
+  BROWSER_COM_METHOD_(::ULONG) Release() override {
     const long n = --refs_;
     if (n == 0) delete this;  // the destructor is virtual
     return static_cast<::ULONG>(n);

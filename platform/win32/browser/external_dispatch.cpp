@@ -17,18 +17,18 @@ constexpr ::DISPID kThisArgument = -5;
 
 }  // namespace
 
-SYS_METHOD ExternalDispatch::GetTypeInfoCount(::UINT* count) {
+BROWSER_COM_METHOD ExternalDispatch::GetTypeInfoCount(::UINT* count) {
   if (!count) return E_POINTER;
   *count = 0;
   return S_OK;
 }
 
-SYS_METHOD ExternalDispatch::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) {
+BROWSER_COM_METHOD ExternalDispatch::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) {
   if (info) *info = nullptr;
   return E_NOTIMPL;
 }
 
-SYS_METHOD ExternalDispatch::GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UINT count, ::LCID, ::DISPID* ids) {
+BROWSER_COM_METHOD ExternalDispatch::GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UINT count, ::LCID, ::DISPID* ids) {
   if (!names || !ids || count == 0) return E_INVALIDARG;
   for (::UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
   if (!names[0]) return DISP_E_UNKNOWNNAME;
@@ -48,7 +48,7 @@ SYS_METHOD ExternalDispatch::GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UI
   return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
 }
 
-SYS_METHOD ExternalDispatch::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD flags, ::DISPPARAMS* params,
+BROWSER_COM_METHOD ExternalDispatch::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD flags, ::DISPPARAMS* params,
                                       ::VARIANT* result, ::EXCEPINFO*, ::UINT* argErr) {
   if (id < 1 || static_cast<std::size_t>(id) > names_.size()) return DISP_E_MEMBERNOTFOUND;
   if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;

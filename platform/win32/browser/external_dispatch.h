@@ -19,13 +19,13 @@ class ExternalDispatch final : public NativeComObject<ExternalDispatch, ::IDispa
 
   void* Find(const ::IID& iid) { return iid == ::IID_IDispatch ? static_cast<::IDispatch*>(this) : nullptr; }
 
-  SYS_METHOD GetTypeInfoCount(::UINT* count) override;
-  SYS_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) override;
+  BROWSER_COM_METHOD GetTypeInfoCount(::UINT* count) override;
+  BROWSER_COM_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** info) override;
   // Names the profile does not list: DISP_E_UNKNOWNNAME. Named arguments are not known either.
-  SYS_METHOD GetIDsOfNames(const ::IID& riid, ::LPOLESTR* names, ::UINT count, ::LCID lcid, ::DISPID* ids) override;
+  BROWSER_COM_METHOD GetIDsOfNames(const ::IID& riid, ::LPOLESTR* names, ::UINT count, ::LCID lcid, ::DISPID* ids) override;
   // Methods only (a call, not a property read). The page's `this` (a named argument some script
   // engines add) is dropped; other named arguments are refused.
-  SYS_METHOD Invoke(::DISPID id, const ::IID& riid, ::LCID lcid, ::WORD flags, ::DISPPARAMS* params,
+  BROWSER_COM_METHOD Invoke(::DISPID id, const ::IID& riid, ::LCID lcid, ::WORD flags, ::DISPPARAMS* params,
                       ::VARIANT* result, ::EXCEPINFO* excep, ::UINT* argErr) override;
 
  private:

@@ -30,38 +30,38 @@ void* HostSite::Find(const ::IID& iid) {
   return nullptr;
 }
 
-SYS_METHOD HostSite::GetMoniker(::DWORD, ::DWORD, ::IMoniker** out) {
+BROWSER_COM_METHOD HostSite::GetMoniker(::DWORD, ::DWORD, ::IMoniker** out) {
   if (out) *out = nullptr;
   return E_NOTIMPL;
 }
 
-SYS_METHOD HostSite::GetContainer(::IOleContainer** out) {
+BROWSER_COM_METHOD HostSite::GetContainer(::IOleContainer** out) {
   if (out) *out = nullptr;
   return E_NOINTERFACE;
 }
 
-SYS_METHOD HostSite::GetWindow(::HWND* out) {
+BROWSER_COM_METHOD HostSite::GetWindow(::HWND* out) {
   if (!out) return E_POINTER;
   *out = window_;
   return S_OK;
 }
 
-SYS_METHOD HostSite::OnInPlaceActivate() {
+BROWSER_COM_METHOD HostSite::OnInPlaceActivate() {
   inPlaceActive_ = events_ != nullptr;
   return S_OK;
 }
 
-SYS_METHOD HostSite::OnInPlaceActivateEx(::BOOL* noRedraw, ::DWORD) {
+BROWSER_COM_METHOD HostSite::OnInPlaceActivateEx(::BOOL* noRedraw, ::DWORD) {
   if (noRedraw) *noRedraw = FALSE;
   return OnInPlaceActivate();
 }
 
-SYS_METHOD HostSite::OnInPlaceDeactivate() {
+BROWSER_COM_METHOD HostSite::OnInPlaceDeactivate() {
   inPlaceActive_ = false;
   return S_OK;
 }
 
-SYS_METHOD HostSite::GetWindowContext(::IOleInPlaceFrame** frame, ::IOleInPlaceUIWindow** doc, ::LPRECT pos,
+BROWSER_COM_METHOD HostSite::GetWindowContext(::IOleInPlaceFrame** frame, ::IOleInPlaceUIWindow** doc, ::LPRECT pos,
                                       ::LPRECT clip, ::LPOLEINPLACEFRAMEINFO info) {
   if (!frame || !doc || !pos || !clip || !info) return E_POINTER;
   *frame = frame_;
@@ -78,12 +78,12 @@ SYS_METHOD HostSite::GetWindowContext(::IOleInPlaceFrame** frame, ::IOleInPlaceU
   return S_OK;
 }
 
-SYS_METHOD HostSite::ShowContextMenu(::DWORD, ::POINT*, ::IUnknown*, ::IDispatch*) {
+BROWSER_COM_METHOD HostSite::ShowContextMenu(::DWORD, ::POINT*, ::IUnknown*, ::IDispatch*) {
   if (!events_) return S_OK;
   return events_->ContextMenuAllowed() ? S_FALSE : S_OK;
 }
 
-SYS_METHOD HostSite::GetHostInfo(::DOCHOSTUIINFO* info) {
+BROWSER_COM_METHOD HostSite::GetHostInfo(::DOCHOSTUIINFO* info) {
   if (!info) return E_POINTER;
   if (info->cbSize < sizeof(::ULONG) + 2 * sizeof(::DWORD)) return E_INVALIDARG;
   info->dwFlags = events_ ? static_cast<::DWORD>(events_->HostFlags()) : 0;
@@ -91,17 +91,17 @@ SYS_METHOD HostSite::GetHostInfo(::DOCHOSTUIINFO* info) {
   return S_OK;
 }
 
-SYS_METHOD HostSite::GetOptionKeyPath(::LPOLESTR* key, ::DWORD) {
+BROWSER_COM_METHOD HostSite::GetOptionKeyPath(::LPOLESTR* key, ::DWORD) {
   if (key) *key = nullptr;
   return E_NOTIMPL;
 }
 
-SYS_METHOD HostSite::GetDropTarget(::IDropTarget*, ::IDropTarget** out) {
+BROWSER_COM_METHOD HostSite::GetDropTarget(::IDropTarget*, ::IDropTarget** out) {
   if (out) *out = nullptr;
   return E_NOTIMPL;
 }
 
-SYS_METHOD HostSite::GetExternal(::IDispatch** out) {
+BROWSER_COM_METHOD HostSite::GetExternal(::IDispatch** out) {
   if (!out) return E_POINTER;
   *out = nullptr;
   if (!events_ || !events_->HasExternal()) return S_FALSE;
@@ -110,17 +110,17 @@ SYS_METHOD HostSite::GetExternal(::IDispatch** out) {
   return S_OK;
 }
 
-SYS_METHOD HostSite::TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* out) {
+BROWSER_COM_METHOD HostSite::TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* out) {
   if (out) *out = nullptr;
   return S_FALSE;
 }
 
-SYS_METHOD HostSite::FilterDataObject(::IDataObject*, ::IDataObject** out) {
+BROWSER_COM_METHOD HostSite::FilterDataObject(::IDataObject*, ::IDataObject** out) {
   if (out) *out = nullptr;
   return S_FALSE;
 }
 
-SYS_METHOD HostSite::ShowMessage(::HWND, ::LPOLESTR, ::LPOLESTR, ::DWORD type, ::LPOLESTR, ::DWORD, ::LRESULT* result) {
+BROWSER_COM_METHOD HostSite::ShowMessage(::HWND, ::LPOLESTR, ::LPOLESTR, ::DWORD type, ::LPOLESTR, ::DWORD, ::LRESULT* result) {
   if (!events_ || !events_->Silent()) return S_FALSE;
   if (result) *result = (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
   return S_OK;

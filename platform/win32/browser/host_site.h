@@ -31,60 +31,60 @@ class HostSite final
   void* Find(const ::IID& iid);
 
   // IOleClientSite
-  SYS_METHOD SaveObject() override { return S_OK; }
-  SYS_METHOD GetMoniker(::DWORD, ::DWORD, ::IMoniker** out) override;
-  SYS_METHOD GetContainer(::IOleContainer** out) override;
-  SYS_METHOD ShowObject() override { return S_OK; }
-  SYS_METHOD OnShowWindow(::BOOL) override { return S_OK; }
-  SYS_METHOD RequestNewObjectLayout() override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD SaveObject() override { return S_OK; }
+  BROWSER_COM_METHOD GetMoniker(::DWORD, ::DWORD, ::IMoniker** out) override;
+  BROWSER_COM_METHOD GetContainer(::IOleContainer** out) override;
+  BROWSER_COM_METHOD ShowObject() override { return S_OK; }
+  BROWSER_COM_METHOD OnShowWindow(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD RequestNewObjectLayout() override { return E_NOTIMPL; }
 
   // IOleWindow
-  SYS_METHOD GetWindow(::HWND* out) override;
-  SYS_METHOD ContextSensitiveHelp(::BOOL) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD GetWindow(::HWND* out) override;
+  BROWSER_COM_METHOD ContextSensitiveHelp(::BOOL) override { return E_NOTIMPL; }
   // IOleInPlaceSite
-  SYS_METHOD CanInPlaceActivate() override { return events_ ? S_OK : S_FALSE; }
-  SYS_METHOD OnInPlaceActivate() override;
-  SYS_METHOD OnUIActivate() override { return S_OK; }
-  SYS_METHOD GetWindowContext(::IOleInPlaceFrame** frame, ::IOleInPlaceUIWindow** doc, ::LPRECT pos, ::LPRECT clip,
+  BROWSER_COM_METHOD CanInPlaceActivate() override { return events_ ? S_OK : S_FALSE; }
+  BROWSER_COM_METHOD OnInPlaceActivate() override;
+  BROWSER_COM_METHOD OnUIActivate() override { return S_OK; }
+  BROWSER_COM_METHOD GetWindowContext(::IOleInPlaceFrame** frame, ::IOleInPlaceUIWindow** doc, ::LPRECT pos, ::LPRECT clip,
                               ::LPOLEINPLACEFRAMEINFO info) override;
-  SYS_METHOD Scroll(::SIZE) override { return E_NOTIMPL; }
-  SYS_METHOD OnUIDeactivate(::BOOL) override { return S_OK; }
-  SYS_METHOD OnInPlaceDeactivate() override;
-  SYS_METHOD DiscardUndoState() override { return E_NOTIMPL; }
-  SYS_METHOD DeactivateAndUndo() override { return E_NOTIMPL; }
-  SYS_METHOD OnPosRectChange(::LPCRECT) override { return S_OK; }
+  BROWSER_COM_METHOD Scroll(::SIZE) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD OnUIDeactivate(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD OnInPlaceDeactivate() override;
+  BROWSER_COM_METHOD DiscardUndoState() override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD DeactivateAndUndo() override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD OnPosRectChange(::LPCRECT) override { return S_OK; }
   // IOleInPlaceSiteEx
-  SYS_METHOD OnInPlaceActivateEx(::BOOL* noRedraw, ::DWORD) override;
-  SYS_METHOD OnInPlaceDeactivateEx(::BOOL) override { return OnInPlaceDeactivate(); }
-  SYS_METHOD RequestUIActivate() override { return S_OK; }
+  BROWSER_COM_METHOD OnInPlaceActivateEx(::BOOL* noRedraw, ::DWORD) override;
+  BROWSER_COM_METHOD OnInPlaceDeactivateEx(::BOOL) override { return OnInPlaceDeactivate(); }
+  BROWSER_COM_METHOD RequestUIActivate() override { return S_OK; }
 
   // IDocHostUIHandler
   // S_OK: the host claimed the menu (none shows); S_FALSE: the engine shows its own.
-  SYS_METHOD ShowContextMenu(::DWORD id, ::POINT* pt, ::IUnknown* target, ::IDispatch* object) override;
-  SYS_METHOD GetHostInfo(::DOCHOSTUIINFO* info) override;
-  SYS_METHOD ShowUI(::DWORD, ::IOleInPlaceActiveObject*, ::IOleCommandTarget*, ::IOleInPlaceFrame*,
+  BROWSER_COM_METHOD ShowContextMenu(::DWORD id, ::POINT* pt, ::IUnknown* target, ::IDispatch* object) override;
+  BROWSER_COM_METHOD GetHostInfo(::DOCHOSTUIINFO* info) override;
+  BROWSER_COM_METHOD ShowUI(::DWORD, ::IOleInPlaceActiveObject*, ::IOleCommandTarget*, ::IOleInPlaceFrame*,
                     ::IOleInPlaceUIWindow*) override {
     return S_OK;
   }
-  SYS_METHOD HideUI() override { return S_OK; }
-  SYS_METHOD UpdateUI() override { return S_OK; }
-  SYS_METHOD EnableModeless(::BOOL) override { return S_OK; }
-  SYS_METHOD OnDocWindowActivate(::BOOL) override { return S_OK; }
-  SYS_METHOD OnFrameWindowActivate(::BOOL) override { return S_OK; }
-  SYS_METHOD ResizeBorder(::LPCRECT, ::IOleInPlaceUIWindow*, ::BOOL) override { return S_OK; }
-  SYS_METHOD TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) override { return S_FALSE; }
-  SYS_METHOD GetOptionKeyPath(::LPOLESTR* key, ::DWORD) override;
-  SYS_METHOD GetDropTarget(::IDropTarget*, ::IDropTarget** out) override;
+  BROWSER_COM_METHOD HideUI() override { return S_OK; }
+  BROWSER_COM_METHOD UpdateUI() override { return S_OK; }
+  BROWSER_COM_METHOD EnableModeless(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD OnDocWindowActivate(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD OnFrameWindowActivate(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD ResizeBorder(::LPCRECT, ::IOleInPlaceUIWindow*, ::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) override { return S_FALSE; }
+  BROWSER_COM_METHOD GetOptionKeyPath(::LPOLESTR* key, ::DWORD) override;
+  BROWSER_COM_METHOD GetDropTarget(::IDropTarget*, ::IDropTarget** out) override;
   // The external object while the control offers one; S_FALSE and null otherwise.
-  SYS_METHOD GetExternal(::IDispatch** out) override;
-  SYS_METHOD TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* out) override;
-  SYS_METHOD FilterDataObject(::IDataObject*, ::IDataObject** out) override;
+  BROWSER_COM_METHOD GetExternal(::IDispatch** out) override;
+  BROWSER_COM_METHOD TranslateUrl(::DWORD, ::LPWSTR, ::LPWSTR* out) override;
+  BROWSER_COM_METHOD FilterDataObject(::IDataObject*, ::IDataObject** out) override;
 
   // IDocHostShowUI: a silent browser shows none of the page's message boxes; each answers as
   // dismissed (OK for a plain notice, Cancel for a question).
-  SYS_METHOD ShowMessage(::HWND, ::LPOLESTR text, ::LPOLESTR caption, ::DWORD type, ::LPOLESTR helpFile,
+  BROWSER_COM_METHOD ShowMessage(::HWND, ::LPOLESTR text, ::LPOLESTR caption, ::DWORD type, ::LPOLESTR helpFile,
                          ::DWORD helpContext, ::LRESULT* result) override;
-  SYS_METHOD ShowHelp(::HWND, ::LPOLESTR, ::UINT, ::DWORD, ::POINT, ::IDispatch*) override { return S_FALSE; }
+  BROWSER_COM_METHOD ShowHelp(::HWND, ::LPOLESTR, ::UINT, ::DWORD, ::POINT, ::IDispatch*) override { return S_FALSE; }
 
  private:
   ~HostSite() override;

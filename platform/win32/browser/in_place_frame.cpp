@@ -5,7 +5,7 @@
 
 namespace platform::win32 {
 
-SYS_METHOD InPlaceFrame::GetWindow(::HWND* out) {
+BROWSER_COM_METHOD InPlaceFrame::GetWindow(::HWND* out) {
   if (!out) return E_POINTER;
   *out = ::GetAncestor(window_, GA_ROOT);
   if (!*out) *out = window_;

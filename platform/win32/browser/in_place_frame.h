@@ -18,21 +18,21 @@ class InPlaceFrame final : public NativeComObject<InPlaceFrame, ::IOleInPlaceFra
   }
 
   // IOleWindow
-  SYS_METHOD GetWindow(::HWND* out) override;
-  SYS_METHOD ContextSensitiveHelp(::BOOL) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD GetWindow(::HWND* out) override;
+  BROWSER_COM_METHOD ContextSensitiveHelp(::BOOL) override { return E_NOTIMPL; }
   // IOleInPlaceUIWindow
-  SYS_METHOD GetBorder(::LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
-  SYS_METHOD RequestBorderSpace(::LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
-  SYS_METHOD SetBorderSpace(::LPCBORDERWIDTHS) override { return S_OK; }
-  SYS_METHOD SetActiveObject(::IOleInPlaceActiveObject*, ::LPCOLESTR) override { return S_OK; }
+  BROWSER_COM_METHOD GetBorder(::LPRECT) override { return INPLACE_E_NOTOOLSPACE; }
+  BROWSER_COM_METHOD RequestBorderSpace(::LPCBORDERWIDTHS) override { return INPLACE_E_NOTOOLSPACE; }
+  BROWSER_COM_METHOD SetBorderSpace(::LPCBORDERWIDTHS) override { return S_OK; }
+  BROWSER_COM_METHOD SetActiveObject(::IOleInPlaceActiveObject*, ::LPCOLESTR) override { return S_OK; }
   // IOleInPlaceFrame
-  SYS_METHOD InsertMenus(::HMENU, ::LPOLEMENUGROUPWIDTHS) override { return S_OK; }
-  SYS_METHOD SetMenu(::HMENU, ::HOLEMENU, ::HWND) override { return S_OK; }
-  SYS_METHOD RemoveMenus(::HMENU) override { return S_OK; }
-  SYS_METHOD SetStatusText(::LPCOLESTR) override { return S_OK; }
-  SYS_METHOD EnableModeless(::BOOL) override { return S_OK; }
+  BROWSER_COM_METHOD InsertMenus(::HMENU, ::LPOLEMENUGROUPWIDTHS) override { return S_OK; }
+  BROWSER_COM_METHOD SetMenu(::HMENU, ::HOLEMENU, ::HWND) override { return S_OK; }
+  BROWSER_COM_METHOD RemoveMenus(::HMENU) override { return S_OK; }
+  BROWSER_COM_METHOD SetStatusText(::LPCOLESTR) override { return S_OK; }
+  BROWSER_COM_METHOD EnableModeless(::BOOL) override { return S_OK; }
   // The SDK declared this method while its A/W macro was still in force (see win32_sdk.h).
-  SYS_METHOD TranslateAcceleratorW(::LPMSG, ::WORD) override { return S_FALSE; }
+  BROWSER_COM_METHOD TranslateAcceleratorW(::LPMSG, ::WORD) override { return S_FALSE; }
 
  private:
   ~InPlaceFrame() override = default;

@@ -6,6 +6,7 @@
 #include <oleidl.h>
 
 #include "browser_fixture.h"
+#include "win32/browser/browser_keys.h"
 
 namespace win32 = platform::win32;
 
@@ -211,6 +212,34 @@ TEST_F(ControlInWindow, TheControlsObjectsAreGoneWithTheWindowEvenWhenThePageHol
   EXPECT_TRUE(commands.calls.empty()) << "nothing reaches a window that is gone";
   EXPECT_EQ(external->Release(), 0u);
   EXPECT_EQ(win32::LiveBrowserComObjects().load(), 0);
+}
+
+TEST_F(ControlInWindow, KeysAreOfferedToTheControlWhoseWindowTheyAreFor) {
+  CreateBrowser(kWebDlgBrowser);
+  auto* view = View();
+  ASSERT_NE(view, nullptr);
+  ::HWND control = view->ControlWindow();
+  ASSERT_NE(control, nullptr);
+  EXPECT_EQ(control, ControlWindow(view));
+  EXPECT_EQ(win32::BrowserViewHolding(control), view);
+  EXPECT_EQ(win32::BrowserViewHolding(NativeHost()), nullptr) << "the host is not the control's";
+  EXPECT_EQ(win32::BrowserViewHolding(nullptr), nullptr);
+  // A window inside the control's (as the page's document window is) belongs to it too.
+  ::HWND inner = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, control, nullptr, nullptr, nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(win32::BrowserViewHolding(inner), view);
+
+  ::MSG click{inner, WM_LBUTTONDOWN, 0, 0, 0, {}};
+  EXPECT_FALSE(win32::TranslateBrowserKey(&click)) << "only keys are offered";
+  ::MSG elsewhere{NativeHost(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  EXPECT_FALSE(win32::TranslateBrowserKey(&elsewhere));
+  ::MSG tab{inner, WM_KEYDOWN, VK_TAB, 0, 0, {}};
+  win32::TranslateBrowserKey(&tab);  // what the control does with it is its own affair here
+  ::DestroyWindow(inner);
+
+  browser.DestroyWindow();
+  EXPECT_EQ(win32::BrowserViewHolding(control), nullptr) << "no view once the control is gone";
+  EXPECT_TRUE(win32::Win32BrowserView::LiveViews().empty());
 }
 
 }  // namespace

@@ -147,13 +147,13 @@ class TargetLog final : public win32::BrowserEventTarget {
 class FakeBrowser final : public win32::NativeComObject<FakeBrowser, ::IDispatch> {
  public:
   void* Find(const ::IID& iid) { return iid == ::IID_IDispatch ? static_cast<::IDispatch*>(this) : nullptr; }
-  SYS_METHOD GetTypeInfoCount(::UINT* n) override {
+  BROWSER_COM_METHOD GetTypeInfoCount(::UINT* n) override {
     *n = 0;
     return S_OK;
   }
-  SYS_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo**) override { return E_NOTIMPL; }
-  SYS_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID, ::DISPID*) override { return E_NOTIMPL; }
-  SYS_METHOD Invoke(::DISPID, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS*, ::VARIANT*, ::EXCEPINFO*, ::UINT*) override {
+  BROWSER_COM_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo**) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR*, ::UINT, ::LCID, ::DISPID*) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD Invoke(::DISPID, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS*, ::VARIANT*, ::EXCEPINFO*, ::UINT*) override {
     return E_NOTIMPL;
   }
 };

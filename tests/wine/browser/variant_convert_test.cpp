@@ -49,9 +49,13 @@ TEST(VariantConvert, ScriptValuesTakeTheLayersForms) {
     platform::VARIANT out;
     ASSERT_TRUE(win32::ToLayerVariant(c.in, &out)) << c.name;
     EXPECT_EQ(out.vt, c.vt) << c.name;
-    if (c.vt == platform::VT_I4) EXPECT_EQ(out.lVal, c.integer) << c.name;
-    if (c.vt == platform::VT_R8) EXPECT_DOUBLE_EQ(out.dblVal, c.number) << c.name;
-    if (c.vt == platform::VT_BOOL) EXPECT_EQ(out.boolVal != VARIANT_FALSE, c.boolean) << c.name;
+    if (c.vt == platform::VT_I4) {
+      EXPECT_EQ(out.lVal, c.integer) << c.name;
+    } else if (c.vt == platform::VT_R8) {
+      EXPECT_DOUBLE_EQ(out.dblVal, c.number) << c.name;
+    } else if (c.vt == platform::VT_BOOL) {
+      EXPECT_EQ(out.boolVal != VARIANT_FALSE, c.boolean) << c.name;
+    }
     // And back again.
     ::VARIANT back;
     ASSERT_TRUE(win32::ToSystemVariant(out, &back)) << c.name;
@@ -99,17 +103,17 @@ class ScriptFunction final : public win32::NativeComObject<ScriptFunction, ::IDi
  public:
   std::vector<std::wstring> calls;
   void* Find(const ::IID& iid) { return iid == ::IID_IDispatch ? static_cast<::IDispatch*>(this) : nullptr; }
-  SYS_METHOD GetTypeInfoCount(::UINT* n) override {
+  BROWSER_COM_METHOD GetTypeInfoCount(::UINT* n) override {
     *n = 0;
     return S_OK;
   }
-  SYS_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo**) override { return E_NOTIMPL; }
-  SYS_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UINT, ::LCID, ::DISPID* ids) override {
+  BROWSER_COM_METHOD GetTypeInfo(::UINT, ::LCID, ::ITypeInfo**) override { return E_NOTIMPL; }
+  BROWSER_COM_METHOD GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UINT, ::LCID, ::DISPID* ids) override {
     if (std::wstring(names[0]) != L"call") return DISP_E_UNKNOWNNAME;
     ids[0] = 7;
     return S_OK;
   }
-  SYS_METHOD Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS* params, ::VARIANT* result, ::EXCEPINFO*,
+  BROWSER_COM_METHOD Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS* params, ::VARIANT* result, ::EXCEPINFO*,
                     ::UINT*) override {
     if (id != DISPID_VALUE && id != 7) return DISP_E_MEMBERNOTFOUND;
     std::wstring all;
