@@ -22,7 +22,9 @@
 #include "platform/text.h"
 #include "running_client.h"
 #include "uninstall_run.h"
-#ifdef DKMR_UNISTS_DIALOGS
+#ifdef _WIN32
+#include "platform/win32_backend.h"
+#elif defined(DKMR_UNISTS_DIALOGS)
 #include "platform/gtk_backend.h"
 #endif
 
@@ -33,6 +35,12 @@ std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+  // The command line as the system has it: a manifest path with Chinese text stays whole.
+  platform::Win32CommandLine commandLine;
+  argc = commandLine.argc;
+  argv = commandLine.argv.data();
+#endif
   [[maybe_unused]] bool quiet = false;  // only a desktop build has dialogs to leave out
   std::wstring manifest;
   for (int i = 1; i < argc; ++i) {
@@ -56,7 +64,12 @@ int main(int argc, char** argv) {
   setup.isClientRunning = [] { return installer::IsClientRunning() != 0; };
 #ifdef DKMR_UNISTS_DIALOGS
   if (!quiet) {
-    if (std::unique_ptr<platform::Backend> desktop = platform::CreateGtkBackend(&argc, &argv)) {
+#ifdef _WIN32
+    std::unique_ptr<platform::Backend> desktop = platform::CreateWin32Backend();
+#else
+    std::unique_ptr<platform::Backend> desktop = platform::CreateGtkBackend(&argc, &argv);
+#endif
+    if (desktop) {
       platform::SetBackend(std::move(desktop));
       setup.dialogs = true;
     }

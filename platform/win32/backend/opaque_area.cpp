@@ -1,0 +1,44 @@
+#include "win32/backend/opaque_area.h"
+
+#include <cstring>
+
+namespace platform::win32 {
+namespace {
+
+// The runs of pixels with some alpha in one row, as [left, right) pairs.
+void RowRuns(const std::uint8_t* row, int width, std::vector<LONG>& runs) {
+  runs.clear();
+  int x = 0;
+  while (x < width) {
+    std::uint32_t p;
+    while (x < width && (std::memcpy(&p, row + 4 * x, 4), (p >> 24) == 0)) ++x;
+    if (x >= width) break;
+    const int left = x;
+    while (x < width && (std::memcpy(&p, row + 4 * x, 4), (p >> 24) != 0)) ++x;
+    runs.push_back(left);
+    runs.push_back(x);
+  }
+}
+
+}  // namespace
+
+std::vector<RECT> OpaqueArea(const std::uint8_t* pixels, int width, int height, int stride) {
+  std::vector<RECT> rects;
+  if (!pixels || width <= 0 || height <= 0) return rects;
+  std::vector<LONG> band, runs;
+  std::size_t bandStart = 0;  // index in `rects` of the current band's first rectangle
+  for (int y = 0; y < height; ++y) {
+    RowRuns(pixels + static_cast<std::size_t>(y) * stride, width, runs);
+    if (y > 0 && runs == band) {
+      // The same runs as the row above: the band grows by a row.
+      for (std::size_t i = bandStart; i < rects.size(); ++i) rects[i].bottom = y + 1;
+      continue;
+    }
+    band = runs;
+    bandStart = rects.size();
+    for (std::size_t i = 0; i + 1 < runs.size(); i += 2) rects.push_back(RECT{runs[i], y, runs[i + 1], y + 1});
+  }
+  return rects;
+}
+
+}  // namespace platform::win32
