@@ -5,6 +5,10 @@
 # that it started the installed client.
 #   install_under_wine.sh SETUP.exe OPERATOR_SITE_PROGRAM SITE_ROOT LOG_SITE
 set -euo pipefail
+# The client it starts needs a screen: without the caller's, the test takes a virtual one.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
+fi
 setup=$1 site_program=$2 site_root=$3 log_site=$4
 port=${log_site##*:}
 port=${port%%/*}
