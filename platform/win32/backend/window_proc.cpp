@@ -55,6 +55,10 @@ namespace platform::win32 {
       break;  // sends WM_SIZE
     }
     case WM_SIZE:
+      // A window of someone else's inside ours (the browser control in its host) fills it.
+      for (::HWND inner = ::GetWindow(native, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT)) {
+        if (!FindNative(inner)) ::MoveWindow(inner, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      }
       OnSize(w, wParam);
       return 0;
     case WM_GETMINMAXINFO:
