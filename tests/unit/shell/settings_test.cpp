@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,11 +24,21 @@ class SettingsFile : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
   void Write(const std::string& bytes) { std::ofstream(path_, std::ios::binary) << bytes; }
+  // The file's text as UTF-8. On Windows the layer writes profile files through the system, in
+  // UTF-16 with a byte-order mark, so that any text survives whatever the system code page.
   std::string Read() {
     std::ifstream in(path_, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    return ss.str();
+    std::string bytes = ss.str();
+#ifdef _WIN32
+    if (bytes.size() >= 2 && bytes.compare(0, 2, "\xFF\xFE") == 0) {
+      std::wstring text((bytes.size() - 2) / 2, L'\0');
+      std::memcpy(text.data(), bytes.data() + 2, text.size() * 2);
+      return platform::WideToUtf8(text);
+    }
+#endif
+    return bytes;
   }
   std::wstring P() const { return platform::Utf8ToWide(path_.string()); }
   std::wstring Key(const wchar_t* k) { return platform::GetPrivateProfileString(L"dkmr", k, L"<none>", P()); }
@@ -116,7 +127,14 @@ TEST_F(SettingsFile, ProfileNamesIgnoreCaseAndWritesAppendToTheirSection) {
   EXPECT_EQ(platform::GetPrivateProfileString(L"dkmr", L"start", L"", P()), L"1");
   EXPECT_EQ(platform::GetPrivateProfileInt(L"dkmr", L"START", -1, P()), 1);
   ASSERT_TRUE(platform::WritePrivateProfileString(L"dkmr", L"uid", L"u", P()));
-  EXPECT_EQ(Read(), "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n\r\n[Last]\r\nz=9\r\n");
+  std::string text = Read();
+#ifdef _WIN32
+  // The system's writer may drop blank lines between sections; what matters is where the key went.
+  for (std::size_t blank; (blank = text.find("\r\n\r\n")) != std::string::npos;) text.erase(blank, 2);
+  EXPECT_EQ(text, "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n[Last]\r\nz=9\r\n");
+#else
+  EXPECT_EQ(text, "[Other]\r\na=1\r\n[DKMR]\r\nStart=1\r\nuid=u\r\n\r\n[Last]\r\nz=9\r\n");
+#endif
 }
 
 TEST_F(SettingsFile, AFailedWriteIsReportedAndLeavesNoFile) {
