@@ -1,5 +1,6 @@
-# The client's PNG skin, icon and version block, compiled into a target. Every skin/<number>.png is
-# embedded as PNG resource <number> (resource_ids.h names the ones the code uses).
+# The client's PNG skin, icon and version block (on Windows also its icon and menu resources),
+# compiled into a target. Every skin/<number>.png is embedded as PNG resource <number>
+# (resource_ids.h names the ones the code uses).
 function(add_client_resources target)
   set(DKMR_SKIN_DIR ${PROJECT_SOURCE_DIR}/client/resources/skin)
   file(GLOB skins CONFIGURE_DEPENDS ${DKMR_SKIN_DIR}/*.png)
@@ -12,6 +13,12 @@ function(add_client_resources target)
   endforeach()
   list(APPEND args PNG 148 ${DKMR_SKIN_DIR}/icon148.png)
   list(APPEND args VERSION 1 ${CMAKE_SOURCE_DIR}/client/resources/version.txt)
+  if(WIN32)
+    # What a Windows program carries besides: its icon (the large image and the 48-pixel one; the
+    # system scales the nearest for other sizes) and the tray menu as a menu resource.
+    list(APPEND args ICON 148 ${DKMR_SKIN_DIR}/icon148_256.png ICON 148 ${DKMR_SKIN_DIR}/icon148.png)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client/resources/tray_menu.rc)
+  endif()
   add_resources(${target} ${args})
   target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client/resources/client_resources.cpp)
   target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client)

@@ -1,5 +1,9 @@
 #include "platform/resource.h"
 
+// Windows programs carry real resources, read with the system's resource functions
+// (platform/win32/resources/module_resources.cpp).
+#ifndef _WIN32
+
 #include <mutex>
 #include <vector>
 
@@ -44,3 +48,5 @@ std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wst
 }
 
 }  // namespace platform
+
+#endif  // !_WIN32

@@ -46,6 +46,7 @@
 #undef RegDeleteTree
 #undef RegOpenKeyEx
 #undef RegSetValueEx
+#undef HKEY_CURRENT_USER
 #undef interface
 #undef far
 #undef near

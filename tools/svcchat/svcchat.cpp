@@ -6,13 +6,13 @@
 // module is unloaded or the process exits.
 #include "svcchat.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "svcchat_http.h"
 
 namespace {
 
@@ -34,32 +34,9 @@ std::string Escaped(const std::string& value) {
   return out;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* out) {
-  std::string& body = *static_cast<std::string*>(out);
-  if (body.size() < 4096) body.append(data, size * count);
-  return size * count;
-}
-
-// GET http://<host><path>; the body, or nothing when the request fails.
-std::string Fetch(const std::string& host, const std::string& path) {
-  std::string body;
-  CURL* curl = curl_easy_init();
-  if (!curl) return body;
-  const std::string url = "http://" + host + path;
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 2000L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 3000L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  if (curl_easy_perform(curl) != CURLE_OK) body.clear();
-  curl_easy_cleanup(curl);
-  return body;
-}
-
 class Module {
  public:
-  Module() { curl_global_init(CURL_GLOBAL_DEFAULT); }
+  Module() = default;
   // Unload or exit: the polling thread is stopped and joined before anything else goes.
   ~Module() {
     {
@@ -77,7 +54,7 @@ class Module {
       host_ = h;
       uid_ = uid ? uid : "";
     }
-    return !h.empty() && Fetch(h, "/kefu/ready") == "1";
+    return !h.empty() && svcchat::FetchBody(h, "/kefu/ready") == "1";
   }
 
   void OnGetLok(svcchat_callback callback) {
@@ -101,7 +78,7 @@ class Module {
       const svcchat_callback callback = callback_;
       if (host.empty() || !callback) continue;
       lock.unlock();
-      const bool pending = Fetch(host, "/test/service/pending?uid=" + Escaped(uid)) == "1";
+      const bool pending = svcchat::FetchBody(host, "/test/service/pending?uid=" + Escaped(uid)) == "1";
       if (pending) {
         const std::string page = "http://" + host + "/kefu/chat/?uid=" + Escaped(uid);
         callback(page.c_str());

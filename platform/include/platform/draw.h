@@ -29,7 +29,7 @@ class Surface {
   // Marks the surface as changed after drawing into MutableData().
   void MarkDirty();
   bool WritePng(const std::string& path) const;
-  void* Native() const;  // the backend's handle (cairo_surface_t*)
+  void* Native() const;  // the drawing code's handle (Cairo: cairo_surface_t*; Windows: its pixel buffer)
   // The picture as it is now, for backends that keep what was shown. It shares the pixels
   // instead of copying them; whichever side is drawn on later first takes a copy of its own, so
   // the snapshot never changes. Taken while a Graphics draws on the surface, it is a copy.

@@ -9,10 +9,18 @@ setup=$1 site_program=$2 site_root=$3 log_site=$4
 port=${log_site##*:}
 port=${port%%/*}
 work=$(mktemp -d)
+# Wine processes of this prefix named after the client.
+wine_clients() {
+  local pid
+  for pid in $(pgrep -x Zorvikdkmr.exe || true); do
+    tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+  done
+  return 0
+}
 site_pid=
 cleanup() {
   [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
-  wine taskkill /f /im Zorvikdkmr.exe >/dev/null 2>&1 || true
+  for pid in $(wine_clients 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -59,10 +67,11 @@ grep -q 'static.ini' "$folder/unist/unist.xml" || fail "the manifest does not li
 
 # Shortcuts: real .lnk files on the desktop and in the start menu (the shell link's signature).
 lnk_ok() { [ -f "$1" ] && [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = 4c000000 ]; }
-desktop_link=$(find "$user_dir" -path '*esktop*' -name 'Duskmere.lnk' | head -1)
-[ -n "$desktop_link" ] && lnk_ok "$desktop_link" || fail "no desktop shortcut Duskmere.lnk"
-menu_link=$(find "$user_dir" -path '*Start Menu*' -name '卸载Duskmere.lnk' | head -1)
-[ -n "$menu_link" ] && lnk_ok "$menu_link" || fail "no start-menu shortcut to the uninstaller"
+desktop_link="$user_dir/Desktop/Duskmere.lnk"
+lnk_ok "$desktop_link" || fail "no desktop shortcut Duskmere.lnk"
+menu="$appdata/Microsoft/Windows/Start Menu/Programs/程序/Duskmere/Duskmere"
+lnk_ok "$menu/Duskmere.lnk" || fail "no start-menu shortcut to the client"
+lnk_ok "$menu/卸载Duskmere.lnk" || fail "no start-menu shortcut to the uninstaller"
 strings -e l "$desktop_link" | grep -qi 'Zorvikdkmr.exe' || fail "the desktop shortcut does not point at the client"
 
 # Reports 1, 2 and 3 reached the site, each verified (record and signature), with the user id
@@ -75,10 +84,10 @@ done | sort | head -3 | tr '\n' ' ')
 echo "reports (event:verified:user): $events"
 [ "$events" = "1:true:abc 2:true:abc 3:true:abc " ] || fail "reports received: $events"
 
-# The installer started the installed client.
+# The installer started the installed client: a Wine process of this prefix named after it.
 started=0
 for _ in $(seq 100); do
-  if wine tasklist 2>/dev/null | grep -qi 'Zorvikdkmr.exe'; then started=1; break; fi
+  if [ -n "$(wine_clients)" ]; then started=1; break; fi
   sleep 0.2
 done
 [ $started = 1 ] || fail "the installed client was not started"

@@ -1,0 +1,26 @@
+// Run-time libraries through the system loader.
+#include "platform/module.h"
+#include "win32/win32_sdk.h"
+
+#include "native_path.h"
+
+namespace platform {
+
+HMODULE LoadLibraryW(const std::wstring& path) {
+  if (path.empty()) return nullptr;
+  // A library that cannot be loaded must not bring up the system's error box.
+  const UINT old = ::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  // The library's own folder is searched for what it needs, not the current folder.
+  ::HMODULE h = ::LoadLibraryExW(win32::NativePath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  ::SetErrorMode(old);
+  return reinterpret_cast<HMODULE>(h);
+}
+
+FARPROC GetProcAddress(HMODULE module, const char* name) {
+  if (!module || !name) return nullptr;
+  return reinterpret_cast<FARPROC>(::GetProcAddress(reinterpret_cast<::HMODULE>(module), name));
+}
+
+bool FreeLibrary(HMODULE module) { return module && ::FreeLibrary(reinterpret_cast<::HMODULE>(module)); }
+
+}  // namespace platform
