@@ -7,7 +7,8 @@ namespace platform::win32 {
 
 int Win32Backend::MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
   NativeWindow* w = Find(owner);
-  const ::HWND parent = w && w->native ? ::GetAncestor(w->native, GA_ROOT) : nullptr;
+  ::HWND parent = w && w->native ? ::GetAncestor(w->native, GA_ROOT) : nullptr;
+  if (parent && !::IsWindowVisible(parent)) parent = nullptr;  // a hidden owner would hide the box
   // Without an owner the box must not hide behind the program's other windows.
   const ::UINT flags = type | (parent ? 0 : MB_TOPMOST | MB_SETFOREGROUND);
   const int answer = ::MessageBoxW(parent, text.c_str(), caption.c_str(), flags);

@@ -16,6 +16,13 @@ bool LeftButtonHeld() { return (::GetKeyState(VK_LBUTTON) & 0x8000) != 0; }
   return p;
 }
 
+// Where the pointer was at the input being handled (the press that asks for a drag): the drag
+// holds the window by that point even if the pointer has gone on since.
+::POINT PointerAtMessage() {
+  const ::DWORD pos = ::GetMessagePos();
+  return ::POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
+}
+
 }  // namespace
 
 POINT Win32Backend::ParentClientPoint(NativeWindow& child, ::POINT screen) {
@@ -103,9 +110,7 @@ void Win32Backend::BeginMoveDrag(HWND hwnd) {
     BeginChildDrag(*w);
     return;
   }
-  if (!::IsWindowVisible(w->native)) return;
-  // The system's move loop runs once the input that asked for it has been handled.
-  ::PostMessageW(w->native, kStartMoveDrag, 0, 0);
+  BeginTopLevelDrag(*w, kMoveDrag);
 }
 
 void Win32Backend::BeginChildDrag(NativeWindow& w) {
@@ -113,7 +118,7 @@ void Win32Backend::BeginChildDrag(NativeWindow& w) {
   if (!parent || !parent->native || !LeftButtonHeld() || !::IsWindowVisible(w.native)) return;
   ::RECT client{};
   ::GetClientRect(parent->native, &client);
-  childDrag_ = ChildDrag{w.hwnd, w.rect, ParentClientPoint(w, PointerNow()), SIZE{client.right, client.bottom}};
+  childDrag_ = ChildDrag{w.hwnd, w.rect, ParentClientPoint(w, PointerAtMessage()), SIZE{client.right, client.bottom}};
   ::SetCapture(w.native);
 }
 
@@ -133,10 +138,14 @@ void Win32Backend::MoveDraggedChild() {
 void Win32Backend::BeginResizeDrag(HWND hwnd, int edge) {
   NativeWindow* w = Find(hwnd);
   if (!w || !w->native || edge < 1 || edge > 8) return;
-  NativeWindow* top = FindNative(::GetAncestor(w->native, GA_ROOT));
+  BeginTopLevelDrag(*w, edge);
+}
+
+void Win32Backend::BeginTopLevelDrag(NativeWindow& w, int edge) {
+  NativeWindow* top = FindNative(::GetAncestor(w.native, GA_ROOT));
   if (!top || top->maximized || top->minimized || !::IsWindowVisible(top->native) || !LeftButtonHeld()) return;
   EndDrags();
-  const ::POINT p = PointerNow();
+  const ::POINT p = PointerAtMessage();
   resizeDrag_ = ResizeDrag{edge, top->rect, POINT{p.x, p.y}, top->minTrack};
   resizeHwnd_ = top->hwnd;
   ::SetCapture(top->native);

@@ -14,8 +14,9 @@ bool MovesBottom(int edge) { return edge == 6 || edge == 7 || edge == 8; }
 
 RECT ResizeDragRect(const ResizeDrag& drag, POINT pointer) {
   RECT r = drag.start;
-  if (drag.edge < 1 || drag.edge > 8) return r;
   const LONG dx = pointer.x - drag.grab.x, dy = pointer.y - drag.grab.y;
+  if (drag.edge == kMoveDrag) return RECT{r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+  if (drag.edge < 1 || drag.edge > 8) return r;
   // A window the program made smaller than its minimum may stay that small, never grows by it.
   const auto limit = [](LONG minimum, LONG size) { return std::max<LONG>(minimum > 0 ? std::min(minimum, size) : 1, 1); };
   const LONG minWidth = limit(drag.minimum.cx, drag.start.Width());

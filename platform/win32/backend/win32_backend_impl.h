@@ -60,8 +60,6 @@ struct TrayEntry {
 // Private messages of the hidden message window.
 constexpr UINT kWakeMessage = WM_APP + 0x51;
 constexpr UINT kTrayMessage = WM_APP + 0x52;
-// Private message of a native window: run the move drag asked for during input handling.
-constexpr UINT kStartMoveDrag = WM_APP + 0x53;
 
 class Win32Backend final : public Backend {
  public:
@@ -137,6 +135,9 @@ class Win32Backend final : public Backend {
   void OnSize(NativeWindow& w, ::WPARAM type);
   void BeginChildDrag(NativeWindow& w);
   void MoveDraggedChild();
+  // The top-level around `w` follows the pointer (moved, or sized by `edge`) until the left button
+  // is released.
+  void BeginTopLevelDrag(NativeWindow& w, int edge);
   void MoveResized();
   void EndDrags();
   // Paints the last picture (WM_PAINT of a window that is not layered).
@@ -158,7 +159,7 @@ class Win32Backend final : public Backend {
   std::vector<std::unique_ptr<TrayEntry>> tray_;
   UINT nextTray_ = 1;
   ChildDrag childDrag_;     // the child window moved by the pointer, if any
-  ResizeDrag resizeDrag_;   // the top-level sized by the pointer, if any
+  ResizeDrag resizeDrag_;   // the top-level moved or sized by the pointer, if any
   HWND resizeHwnd_ = nullptr;
   bool programMove_ = false;  // inside a move the program asked for: no minimum size applies
   int cursorId_ = 32512;      // IDC_ARROW

@@ -1,5 +1,5 @@
 // What a native window of ours does with its messages: paint, input, moves and size changes,
-// close requests, the cursor, the minimum size, and the move drag asked for during input.
+// close requests, the cursor and the minimum size.
 #include "win32/backend/win32_backend_impl.h"
 
 namespace platform::win32 {
@@ -55,6 +55,10 @@ namespace platform::win32 {
       break;  // sends WM_SIZE
     }
     case WM_SIZE:
+      // A window of someone else's inside ours (the browser control in its host) fills it.
+      for (::HWND inner = ::GetWindow(native, GW_CHILD); inner; inner = ::GetWindow(inner, GW_HWNDNEXT)) {
+        if (!FindNative(inner)) ::MoveWindow(inner, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+      }
       OnSize(w, wParam);
       return 0;
     case WM_GETMINMAXINFO:
@@ -72,14 +76,6 @@ namespace platform::win32 {
         return TRUE;
       }
       break;
-    case kStartMoveDrag: {
-      if (!(::GetKeyState(VK_LBUTTON) & 0x8000)) return 0;  // released meanwhile
-      ::POINT p{};
-      ::GetCursorPos(&p);
-      ::ReleaseCapture();
-      ::SendMessageW(native, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(p.x, p.y));
-      return 0;
-    }
     case WM_NCDESTROY:
       // The system took the native window down (with its parent or owner): it is gone for good.
       byNative_.erase(native);

@@ -210,6 +210,30 @@ TEST(Input, ChildMovesInsideItsParentAndTopLevelSizesByItsEdge) {
   parent.DestroyWindow();
 }
 
+TEST(Input, ATopLevelMovesWithThePointer) {
+  DragProbe w;
+  w.paint = [](platform::Surface& s) { Fill(s, 0xFF606060); };
+  ASSERT_TRUE(w.CreateEx(0, L"moved by the pointer", WS_POPUP, platform::RECT{200, 200, 400, 300}, nullptr));
+  w.ShowWindow(SW_SHOW);
+  RunFor(200);
+  Press(250, 250);
+  RunFor(150);
+  for (int step = 1; step <= 4; ++step) {
+    MouseTo(250 + 10 * step, 250 + 5 * step);
+    RunFor(80);
+  }
+  Release();
+  RunFor(300);
+  platform::RECT r{};
+  w.GetWindowRect(&r);
+  EXPECT_EQ(r, (platform::RECT{240, 220, 440, 320}));
+  ::RECT native{};
+  ::GetWindowRect(static_cast<::HWND>(Win32NativeWindow(w.m_hWnd)), &native);
+  EXPECT_EQ(native.left, 240);
+  EXPECT_EQ(native.top, 220);
+  w.DestroyWindow();
+}
+
 TEST(Input, ALoneAltDoesNotTakeTheNextKey) {
   ProbeWnd w;
   w.paint = [](platform::Surface& s) { Fill(s, 0xFF808080); };

@@ -40,7 +40,8 @@ cp "$exe" "$work/client/"
 (cd "$work/client" && exec wine "./$(basename "$exe")") >/dev/null 2>&1 &
 client_pid=$!
 
-if ! desktop_wait_window 'VuzaZodu' 60 >/dev/null; then
+# Wine names a program's X windows' class after the program; its hidden windows are never mapped.
+if ! timeout 60 xdotool search --sync --onlyvisible --classname 'zorvikdkmr' >/dev/null 2>&1; then
   echo "the launcher did not appear" >&2
   desktop_screenshot "$out"
   exit 1

@@ -1,4 +1,5 @@
-// Sizing a top-level by an edge or corner: which edges follow the pointer, and the minimum.
+// Moving a top-level, or sizing it by an edge or corner: which edges follow the pointer, and the
+// minimum.
 #include <gtest/gtest.h>
 
 #include "win32/backend/resize_drag.h"
@@ -9,7 +10,7 @@ using platform::SIZE;
 using platform::win32::ResizeDrag;
 using platform::win32::ResizeDragRect;
 
-TEST(ResizeDrag, EachEdgeMovesOnlyItsOwnSides) {
+TEST(ResizeDrag, EachEdgeMovesOnlyItsOwnSidesAndAMoveMovesAll) {
   const RECT start{100, 100, 400, 300};
   const POINT grab{250, 200};
   const POINT pointer{270, 230};  // 20 right, 30 down
@@ -20,7 +21,7 @@ TEST(ResizeDrag, EachEdgeMovesOnlyItsOwnSides) {
       {1, {120, 100, 400, 300}}, {2, {100, 100, 420, 300}}, {3, {100, 130, 400, 300}},
       {4, {120, 130, 400, 300}}, {5, {100, 130, 420, 300}}, {6, {100, 100, 400, 330}},
       {7, {120, 100, 400, 330}}, {8, {100, 100, 420, 330}}, {0, {100, 100, 400, 300}},
-      {9, {100, 100, 400, 300}},
+      {platform::win32::kMoveDrag, {120, 130, 420, 330}}, {10, {100, 100, 400, 300}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ResizeDragRect(ResizeDrag{c.edge, start, grab, SIZE{}}, pointer), c.expected) << "edge " << c.edge;

@@ -179,3 +179,22 @@ TEST(NativeWindows, SystemMovesStatesAndCloseRequestsReachTheCore) {
   ASSERT_TRUE(RunUntil([&] { return w.Count(WM_CLOSE) > 0; }, 2000));
   w.DestroyWindow();
 }
+
+TEST(NativeWindows, AForeignWindowInsideAChildFillsItAsItIsSized) {
+  ProbeWnd parent, host;
+  ASSERT_TRUE(parent.CreateEx(0, L"host parent", WS_POPUP | WS_CLIPCHILDREN, platform::RECT{100, 100, 500, 400}, nullptr));
+  ASSERT_TRUE(host.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, platform::RECT{10, 10, 210, 160}, &parent));
+  // A control of the system's own stands in for the browser control.
+  const ::HWND inner = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 200, 150, Native(host), nullptr,
+                                         ::GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(Win32CoreWindow(inner), nullptr);
+  host.MoveWindow(20, 30, 300, 250);
+  ::RECT r{};
+  ::GetClientRect(inner, &r);
+  EXPECT_EQ(r.right, 300);
+  EXPECT_EQ(r.bottom, 250);
+  host.DestroyWindow();
+  EXPECT_FALSE(::IsWindow(inner));
+  parent.DestroyWindow();
+}
