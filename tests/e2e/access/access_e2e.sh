@@ -43,9 +43,14 @@ done
 read -r X Y < <(desktop_window_origin "$win")
 read -r did DX DY <<<"$dlg"
 [ "$DX" = $((X + 255)) ] && [ "$DY" = $((Y + 211)) ] || fail "dialog at $DX,$DY; launcher at $X,$Y"
-sleep 1
-desktop_screenshot "$shots/access-failed.png"
-read -r r g b < <(rgb "$shots/access-failed.png" $((DX + 20)) $((DY + 20)))
+# The page is drawn some time after its window maps (longer on a busy machine): look again until
+# it shows, for up to ten seconds.
+for _ in $(seq 20); do
+  sleep 0.5
+  desktop_screenshot "$shots/access-failed.png"
+  read -r r g b < <(rgb "$shots/access-failed.png" $((DX + 20)) $((DY + 20)))
+  [ "$g" -gt "$r" ] && [ "$r" -lt 60 ] && [ "$b" -lt 80 ] && break
+done
 [ "$g" -gt "$r" ] && [ "$r" -lt 60 ] && [ "$b" -lt 80 ] || fail "failed-load page not in the launcher's colours ($r,$g,$b)"
 
 "$site" --port 18080 --root "$root" --log "$work/site.log" > "$work/site.out" 2>&1 &
