@@ -2,6 +2,9 @@
 // thread, the loop and nested loops, timers.
 #include "win32/backend/win32_backend_impl.h"
 #include "win32/backend/window_class.h"
+#ifdef DKMR_WIN32_BROWSER
+#include "win32/browser/browser_keys.h"
+#endif
 
 #include <algorithm>
 
@@ -83,6 +86,10 @@ bool Win32Backend::PumpOne() {
     return false;
   }
   if (PreTranslate(m)) return true;
+#ifdef DKMR_WIN32_BROWSER
+  // Keys the windows left alone go to a page's own handling (Tab, Enter, the clipboard keys).
+  if (TranslateBrowserKey(&m)) return true;
+#endif
   ::TranslateMessage(&m);
   ::DispatchMessageW(&m);
   return true;
