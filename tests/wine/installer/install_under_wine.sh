@@ -2,14 +2,18 @@
 # The installer as a player runs it, under Wine: saved as abc_123.exe and started from its own
 # folder. Checks what it leaves in the prefix (payload files, static.ini, the uninstall key, the
 # manifest, the .lnk shortcuts), the usage reports the stand-in site received and verified, and
-# that it started the installed client.
-#   install_under_wine.sh SETUP.exe OPERATOR_SITE_PROGRAM SITE_ROOT LOG_SITE
+# that it started the installed client, whose launcher then shows on screen as a shaped window:
+# the desktop shows through its transparent corner (a screenshot goes to SHOT_DIR).
+#   install_under_wine.sh SETUP.exe OPERATOR_SITE_PROGRAM SITE_ROOT LOG_SITE [SHOT_DIR]
 set -euo pipefail
 # The client it starts needs a screen: without the caller's, the test takes a virtual one.
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1600x1000x24" "$0" "$@"
 fi
 setup=$1 site_program=$2 site_root=$3 log_site=$4
+shots=${5:-}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source "$here/../../e2e/rig/desktop.sh"  # its screen helpers only: the desktop is the caller's
 port=${log_site##*:}
 port=${port%%/*}
 work=$(mktemp -d)
@@ -95,4 +99,21 @@ for _ in $(seq 100); do
   sleep 0.2
 done
 [ $started = 1 ] || fail "the installed client was not started"
+
+# Its launcher: a 1060-pixel-wide window with an irregular outline. A plain colour behind it shows
+# whether its transparent pixels are left out of the window (the colour) or painted (black).
+convert -size 64x64 xc:'#3a6ea5' "$work/backdrop.png" && display -window root "$work/backdrop.png" &
+backdrop=$!
+win=$(desktop_find_launcher 60) || fail "the launcher did not appear"
+read -r X Y < <(desktop_window_origin "$win")
+sleep 1
+shot=${shots:-$work}/wine-launcher.png
+mkdir -p "$(dirname "$shot")"
+desktop_screenshot "$shot"
+kill $backdrop 2>/dev/null || true
+read -r r g b < <(rgb "$shot" $((X + 2)) $((Y + 2)))      # outside the skin's rounded corner
+[ "$r $g $b" = "58 110 165" ] || fail "the launcher's transparent corner is not see-through ($r,$g,$b): $shot"
+read -r r g b < <(rgb "$shot" $((X + 530)) $((Y + 300)))  # the middle of the launcher
+[ "$r $g $b" != "58 110 165" ] || fail "the launcher is not drawn: $shot"
+echo "launcher at $X,$Y (screenshot: $shot)"
 echo "wine installer: ok"
