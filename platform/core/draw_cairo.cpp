@@ -443,15 +443,6 @@ void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int src
   cairo_restore(cr);
 }
 
-void Graphics::DrawImage(const Image& image, int x, int y) {
-  DrawImage(image, RECT{x, y, x + image.GetWidth(), y + image.GetHeight()}, 0, 0, image.GetWidth(),
-            image.GetHeight());
-}
-
-void Graphics::DrawImage(const Image& image, int x, int y, int w, int h) {
-  DrawImage(image, RECT{x, y, x + w, y + h}, 0, 0, image.GetWidth(), image.GetHeight());
-}
-
 void Graphics::CopySurface(const Surface& source, int x, int y) {
   SettleClear(static_cast<cairo_surface_t*>(source.Native()));
   BeforeDrawing(impl_->surface, false);

@@ -1,11 +1,8 @@
-#include "platform/resource.h"
-
-// Windows programs carry real resources, read with the system's resource functions
-// (platform/win32/resources/module_resources.cpp).
-#ifndef _WIN32
-
+// The resource tables registered at start-up.
 #include <mutex>
 #include <vector>
+
+#include "core/resource_table.h"
 
 namespace platform {
 namespace {
@@ -25,8 +22,6 @@ std::mutex& TablesMutex() {
   return m;
 }
 
-bool SameType(const wchar_t* a, const std::wstring& b) { return b == a; }
-
 }  // namespace
 
 ResourceRegistration::ResourceRegistration(const ResourceBlob* blobs, std::size_t count) {
@@ -34,12 +29,12 @@ ResourceRegistration::ResourceRegistration(const ResourceBlob* blobs, std::size_
   Tables().push_back({blobs, count});
 }
 
-std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wstring& type) {
+std::optional<std::span<const std::uint8_t>> FindRegisteredResource(int id, const std::wstring& type) {
   std::lock_guard lock(TablesMutex());
   for (const Table& t : Tables()) {
     for (std::size_t i = 0; i < t.count; ++i) {
       const ResourceBlob& b = t.blobs[i];
-      if (b.id == id && SameType(b.type, type)) {
+      if (b.id == id && type == b.type) {
         return std::span<const std::uint8_t>(b.begin, static_cast<std::size_t>(b.end - b.begin));
       }
     }
@@ -48,5 +43,3 @@ std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wst
 }
 
 }  // namespace platform
-
-#endif  // !_WIN32

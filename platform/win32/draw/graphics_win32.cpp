@@ -154,15 +154,6 @@ void Graphics::DrawImage(const Image& image, const RECT& dest, int srcX, int src
   }
 }
 
-void Graphics::DrawImage(const Image& image, int x, int y) {
-  DrawImage(image, RECT{x, y, x + image.GetWidth(), y + image.GetHeight()}, 0, 0, image.GetWidth(),
-            image.GetHeight());
-}
-
-void Graphics::DrawImage(const Image& image, int x, int y, int w, int h) {
-  DrawImage(image, RECT{x, y, x + w, y + h}, 0, 0, image.GetWidth(), image.GetHeight());
-}
-
 void Graphics::CopySurface(const Surface& source, int x, int y) {
   const auto* src = static_cast<const draw::PixelBuffer*>(source.Native());
   impl_->Flush();

@@ -1,29 +1,11 @@
 // Resources of a Windows program are the module's own resources (compiled from the script that
 // add_resources generates): numbered, of a named type. Tables registered at start-up (programs
 // built the other way) are searched after them.
-#include <mutex>
-#include <vector>
-
-#include "platform/resource.h"
+#include "core/resource_table.h"
 #include "win32/win32_sdk.h"
 
 namespace platform {
 namespace {
-
-struct Table {
-  const ResourceBlob* blobs;
-  std::size_t count;
-};
-
-std::vector<Table>& Tables() {
-  static std::vector<Table> tables;
-  return tables;
-}
-
-std::mutex& TablesMutex() {
-  static std::mutex m;
-  return m;
-}
 
 // The module that holds this code: the program, or the library it was linked into.
 ::HMODULE OwnModule() {
@@ -47,11 +29,6 @@ std::optional<std::span<const std::uint8_t>> FromModule(::HMODULE module, int id
 
 }  // namespace
 
-ResourceRegistration::ResourceRegistration(const ResourceBlob* blobs, std::size_t count) {
-  std::lock_guard lock(TablesMutex());
-  Tables().push_back({blobs, count});
-}
-
 std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wstring& type) {
   const ::HMODULE program = ::GetModuleHandleW(nullptr);
   if (auto found = FromModule(program, id, type)) return found;
@@ -59,16 +36,7 @@ std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wst
   if (own && own != program) {
     if (auto found = FromModule(own, id, type)) return found;
   }
-  std::lock_guard lock(TablesMutex());
-  for (const Table& t : Tables()) {
-    for (std::size_t i = 0; i < t.count; ++i) {
-      const ResourceBlob& b = t.blobs[i];
-      if (b.id == id && type == b.type) {
-        return std::span<const std::uint8_t>(b.begin, static_cast<std::size_t>(b.end - b.begin));
-      }
-    }
-  }
-  return std::nullopt;
+  return FindRegisteredResource(id, type);
 }
 
 }  // namespace platform

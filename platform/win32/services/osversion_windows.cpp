@@ -1,26 +1,11 @@
 // The system's version numbers.
-#include <mutex>
-
+#include "core/osversion_system.h"
 #include "platform/osversion.h"
 #include "win32/win32_sdk.h"
 
 namespace platform {
-namespace {
 
-std::mutex g_mutex;
-std::optional<OSVERSIONINFO> g_override;
-
-}  // namespace
-
-BOOL GetVersionEx(OSVERSIONINFO* info) {
-  if (!info) return FALSE;
-  {
-    std::lock_guard lock(g_mutex);
-    if (g_override) {
-      *info = *g_override;
-      return TRUE;
-    }
-  }
+BOOL ReadSystemVersion(OSVERSIONINFO* info) {
   // RtlGetVersion answers the real numbers; GetVersionExW may be told an older version by the
   // program's compatibility settings.
   using RtlGetVersionFn = LONG(WINAPI*)(::OSVERSIONINFOW*);
@@ -41,11 +26,6 @@ BOOL GetVersionEx(OSVERSIONINFO* info) {
   *info = OSVERSIONINFO{static_cast<DWORD>(v.dwMajorVersion), static_cast<DWORD>(v.dwMinorVersion),
                         static_cast<DWORD>(v.dwBuildNumber), static_cast<DWORD>(v.dwPlatformId)};
   return TRUE;
-}
-
-void SetVersionForTesting(std::optional<OSVERSIONINFO> info) {
-  std::lock_guard lock(g_mutex);
-  g_override = info;
 }
 
 }  // namespace platform

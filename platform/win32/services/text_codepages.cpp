@@ -101,15 +101,4 @@ std::string WideToAnsi(std::wstring_view wide) {
   return out;
 }
 
-std::wstring TrimRight(std::wstring s) {
-  while (!s.empty() && std::iswspace(static_cast<wint_t>(s.back()))) s.pop_back();
-  return s;
-}
-
-std::wstring TrimLeft(std::wstring s) {
-  std::size_t i = 0;
-  while (i < s.size() && std::iswspace(static_cast<wint_t>(s[i]))) ++i;
-  return s.substr(i);
-}
-
 }  // namespace platform
