@@ -47,13 +47,22 @@ if [ $win_status -ne 0 ]; then
   exit $win_status
 fi
 
-section "== Windows programs under Wine"
-"$top/scripts/wine-tests.sh" build-win
-
-
-section "== AddressSanitizer + UndefinedBehaviorSanitizer"
-"$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}"
-(cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+section "== AddressSanitizer + UndefinedBehaviorSanitizer, with the Windows programs' tests under Wine beside it"
+# The Wine tests wait on the Wine server and their own desktop far more than they compute: they
+# run while the sanitizer tree builds and tests.
+"$top/scripts/wine-tests.sh" build-win >build-win/wine-tests.log 2>&1 &
+wine_tests=$!
+asan_status=0
+{
+  "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}" &&
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+} || asan_status=$?
+wine_status=0
+wait $wine_tests || wine_status=$?
+section "== Windows programs under Wine (they ran beside the sanitizer tree)"
+cat build-win/wine-tests.log
+[ $asan_status -eq 0 ] || exit $asan_status
+[ $wine_status -eq 0 ] || exit $wine_status
 
 section "== ThreadSanitizer: the test programs that run worker threads"
 # The programs whose code under test starts threads (HTTP and report workers, the game window's
@@ -67,12 +76,16 @@ tsan_targets=(common_test common_net_test game_workers_unit_test game_service_un
 cmake -S "$top" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DBUILD_GTK=OFF \
   -DBUILD_BENCH=OFF "${test_flags[@]}" >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target "${tsan_targets[@]}"
-# Only the tests whose program was built: their numbers, as a ctest list file.
-(cd build-tsan && ctest -N -V -E '(e2e|_NOT_BUILT$)' \
-  | awk '$2 == "Test" && $3 == "command:" { n = $1; sub(":", "", n); if (system("test -x \"" $4 "\"") == 0) printf ",%s", n }' \
+# Only the tests whose program was built: their numbers, as a ctest list file. (ctest numbers the
+# tests left after -E, so the run uses the same -E.)
+tsan_filter='(e2e|_NOT_BUILT$)'
+(cd build-tsan && ctest -N -V -E "$tsan_filter" \
+  | awk '$2 == "Test" && $3 == "command:" { built = (system("test -x \"" $4 "\"") == 0) }
+         $1 == "Test" && $2 ~ /^#[0-9]+:$/ { n = $2; gsub(/[#:]/, "", n); if (built) printf ",%s", n; built = 0 }' \
   | sed 's/^/0,0,0/' >tsan-tests.txt)
 grep -q ',' build-tsan/tsan-tests.txt || { echo "no ThreadSanitizer test was built" >&2; exit 1; }
-(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" ctest --output-on-failure -j "$(nproc)" --timeout 300 -I tsan-tests.txt)
+(cd build-tsan && TSAN_OPTIONS="halt_on_error=1 suppressions=$top/tests/tsan.supp" \
+  ctest --output-on-failure -j "$(nproc)" --timeout 300 -E "$tsan_filter" -I tsan-tests.txt)
 
 section "== fuzz smoke (clang, ASan + UBSan): every fuzz target built, its seeds replayed, then fuzzed briefly"
 "$top/scripts/fuzz-smoke.sh" "$top/build-fuzz"
