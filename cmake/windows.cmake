@@ -53,6 +53,16 @@ function(dkmr_wine_test target)
     set_tests_properties(${target} PROPERTIES RESOURCE_LOCK wine_display)
   endif()
 endfunction()
+# Every test of the Windows tree runs under Wine (the emulator above), in the prefix the setup test
+# makes first, with the tests' own settings.
+function(add_test)
+  _add_test(${ARGV})
+  cmake_parse_arguments(T "" "NAME" "" ${ARGV})
+  if(T_NAME AND NOT T_NAME STREQUAL "wine_prefix_setup")
+    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${DKMR_WINE_ENV}" FIXTURES_REQUIRED wine_prefix
+                                              LABELS wine)
+  endif()
+endfunction()
 # Existing test folders keep their gtest_discover_tests calls: here each program is one test.
 function(gtest_discover_tests target)
   dkmr_wine_test(${target})
