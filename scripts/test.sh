@@ -49,13 +49,14 @@ fi
 
 section "== AddressSanitizer + UndefinedBehaviorSanitizer, with the Windows programs' tests under Wine beside it"
 # The Wine tests wait on the Wine server and their own desktop far more than they compute: they
-# run while the sanitizer tree builds and tests.
+# run while the sanitizer tree builds and tests, which yields the processor to them (their
+# desktop checks wait for pointer and screen events).
 "$top/scripts/wine-tests.sh" build-win >build-win/wine-tests.log 2>&1 &
 wine_tests=$!
 asan_status=0
 {
-  "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}" &&
-    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
+  nice -n 15 "$top/scripts/build.sh" build-asan -DSANITIZE=ON -DBUILD_GTK=OFF -DBUILD_BENCH=OFF "${test_flags[@]}" &&
+    (cd build-asan && ASAN_OPTIONS=detect_leaks=1 nice -n 15 ctest --output-on-failure -j "$(nproc)" --timeout 300 -E e2e)
 } || asan_status=$?
 wine_status=0
 wait $wine_tests || wine_status=$?

@@ -49,13 +49,28 @@ platform::POINT ClientPoint(const platform::MSG& m) {
   return platform::POINT{platform::GET_X_LPARAM(m.lParam), platform::GET_Y_LPARAM(m.lParam)};
 }
 
+// Shows a top-level window and waits until it is on screen where it was made. A window manager may
+// place a new window itself, later on a busy machine; pointer input aimed at the window would then
+// miss it.
+bool ShowAt(platform::CWnd& w, const platform::RECT& r) {
+  w.ShowWindow(SW_SHOW);
+  const ::HWND native = static_cast<::HWND>(Win32NativeWindow(w.m_hWnd));
+  return RunUntil([&] {
+    ::RECT at{};
+    ::GetWindowRect(native, &at);
+    if (at.left == r.left && at.top == r.top && at.right == r.right && at.bottom == r.bottom) return true;
+    w.MoveWindow(r);
+    return false;
+  });
+}
+
 }  // namespace
 
 TEST(Input, ClicksReachTheWindowUnderThePointerInItsClientCoordinates) {
   ProbeWnd behind, front;
   behind.paint = [](platform::Surface& s) { Fill(s, 0xFF0000FF); };
   ASSERT_TRUE(behind.CreateEx(0, L"behind", WS_POPUP, platform::RECT{100, 500, 400, 700}, nullptr));
-  behind.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(ShowAt(behind, platform::RECT{100, 500, 400, 700}));
   RunFor(200);
   ASSERT_TRUE(front.CreateEx(WS_EX_LAYERED, L"front", WS_POPUP, platform::RECT{150, 550, 350, 650}, nullptr));
   platform::Surface picture(200, 100);
@@ -150,7 +165,7 @@ TEST(Input, APressedButtonKeepsThePointerUntilReleased) {
   ProbeWnd w;
   w.paint = [](platform::Surface& s) { Fill(s, 0xFF404040); };
   ASSERT_TRUE(w.CreateEx(0, L"capture", WS_POPUP, platform::RECT{800, 100, 900, 200}, nullptr));
-  w.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(ShowAt(w, platform::RECT{800, 100, 900, 200}));
   RunFor(200);
   Press(850, 150);
   ASSERT_TRUE(RunUntil([&] { return w.Count(WM_LBUTTONDOWN) > 0; }, 2000));
@@ -170,7 +185,7 @@ TEST(Input, ChildMovesInsideItsParentAndTopLevelSizesByItsEdge) {
   child.paint = [](platform::Surface& s) { Fill(s, 0xFFC0C0C0); };
   ASSERT_TRUE(parent.CreateEx(0, L"drag parent", WS_POPUP | WS_CLIPCHILDREN, platform::RECT{600, 300, 1000, 600}, nullptr));
   ASSERT_TRUE(child.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, platform::RECT{50, 40, 150, 100}, &parent));
-  parent.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(ShowAt(parent, platform::RECT{600, 300, 1000, 600}));
   RunFor(200);
   Press(600 + 60, 300 + 50);
   RunFor(100);
@@ -214,7 +229,7 @@ TEST(Input, ATopLevelMovesWithThePointer) {
   DragProbe w;
   w.paint = [](platform::Surface& s) { Fill(s, 0xFF606060); };
   ASSERT_TRUE(w.CreateEx(0, L"moved by the pointer", WS_POPUP, platform::RECT{200, 200, 400, 300}, nullptr));
-  w.ShowWindow(SW_SHOW);
+  ASSERT_TRUE(ShowAt(w, platform::RECT{200, 200, 400, 300}));
   RunFor(200);
   Press(250, 250);
   RunFor(150);

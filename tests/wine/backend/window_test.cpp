@@ -62,7 +62,11 @@ TEST(LayeredWindow, HoleShowsWhatIsBehindAndLetsThePointerThrough) {
   picture.MarkDirty();
   ASSERT_TRUE(platform::UpdateLayeredWindow(front.m_hWnd, platform::POINT{150, 150}, platform::SIZE{200, 120}, picture));
   front.ShowWindow(SW_SHOW);
-  RunFor(400);
+  // On a busy machine the screen catches up late: wait for it (the checks below say what is wrong).
+  RunUntil([&] {
+    return ScreenPixel(160, 160) == 0xFF0000u && ScreenPixel(250, 210) == 0x0000FFu &&
+           ::WindowFromPoint(P(250, 210)) == Native(*behind);
+  });
 
   ASSERT_NE(Native(front), nullptr);
   EXPECT_TRUE(::GetWindowLongPtrW(Native(front), GWL_EXSTYLE) & WS_EX_LAYERED);
@@ -79,7 +83,7 @@ TEST(LayeredWindow, HoleShowsWhatIsBehindAndLetsThePointerThrough) {
   // A new picture without the hole closes it, for the eye and the pointer.
   Fill(picture, kOpaqueRed);
   ASSERT_TRUE(platform::UpdateLayeredWindow(front.m_hWnd, platform::POINT{150, 150}, platform::SIZE{200, 120}, picture));
-  RunFor(300);
+  RunUntil([&] { return ScreenPixel(250, 210) == 0xFF0000u && ::WindowFromPoint(P(250, 210)) == Native(front); });
   EXPECT_EQ(ScreenPixel(250, 210), 0xFF0000u);
   EXPECT_EQ(::WindowFromPoint(P(250, 210)), Native(front));
   front.DestroyWindow();
@@ -89,7 +93,7 @@ TEST(LayeredWindow, HoleShowsWhatIsBehindAndLetsThePointerThrough) {
 TEST(PaintedWindow, PictureIsOnTheScreenAndPrintsBack) {
   auto w = PaintedWindow(platform::RECT{500, 100, 660, 220}, kOpaqueGreen, platform::RECT{10, 10, 30, 30}, 0xFFFFFFFF);
   ASSERT_TRUE(RunUntil([&] { return w->Count(WM_PAINT) > 0; }));
-  RunFor(200);
+  RunUntil([&] { return ScreenPixel(500 + 80, 100 + 60) == 0x00FF00u && ScreenPixel(500 + 15, 100 + 15) == 0xFFFFFFu; });
   EXPECT_EQ(ScreenPixel(500 + 80, 100 + 60), 0x00FF00u);
   EXPECT_EQ(ScreenPixel(500 + 15, 100 + 15), 0xFFFFFFu);
 
@@ -109,7 +113,7 @@ TEST(PaintedWindow, PictureIsOnTheScreenAndPrintsBack) {
   // A changed picture reaches the screen.
   w->paint = [](platform::Surface& s) { Fill(s, kOpaqueBlue); };
   w->Invalidate();
-  RunFor(300);
+  RunUntil([&] { return ScreenPixel(500 + 15, 100 + 15) == 0x0000FFu; });
   EXPECT_EQ(ScreenPixel(500 + 15, 100 + 15), 0x0000FFu);
   w->DestroyWindow();
 }
