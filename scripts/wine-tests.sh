@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Runs the Windows tree's tests under Wine: one throw-away desktop (Xvfb and a window manager, so
-# that Windows programs get a screen, a tray and focus), one Wine prefix made fresh by the first
-# test, and a Wine server kept up for the whole run so that every program starts quickly.
+# Runs the Windows tree's tests under Wine: one throw-away desktop, one Wine prefix made fresh by
+# the first test, and a Wine server kept up for the whole run so that every program starts quickly.
+# The desktop has no window manager: as on Windows, a window stays where the program puts it (a
+# manager placing new windows late on a busy machine moved them under the tests' pointer), and
+# Wine gives focus and a tray of its own.
 #   scripts/wine-tests.sh BUILD_DIR [ctest options...]
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=$(cd "$1" && pwd)
 shift
 source "$top/tests/e2e/rig/desktop.sh"
-desktop_start --tray --size 1600x1000 || { echo "wine tests: no virtual desktop" >&2; exit 1; }
+desktop_start --no-wm --size 1600x1000 || { echo "wine tests: no virtual desktop" >&2; exit 1; }
 prefix=$(sed -n 's|^DKMR_WINE_PREFIX:PATH=||p' "$build/CMakeCache.txt")
 export WINEPREFIX=$prefix HOME=$build/wine-home WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=,winemenubuilder.exe=d"
 # A prefix of an earlier run is thrown away: every run starts from a fresh one.
