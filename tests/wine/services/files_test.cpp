@@ -1,4 +1,4 @@
-// Files, folders and the special folders through the system's file and shell functions.
+// Files, folders and the user's own folders through the system's file and shell functions.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -157,7 +157,7 @@ TEST(WinFiles, PrivateFolderIsMadeAndAFileIsRefused) {
   EXPECT_FALSE(CreatePrivateFolder(L""));
 }
 
-TEST(WinFolders, SpecialFoldersAreAbsoluteExistingAndDistinct) {
+TEST(WinFolders, UserFoldersAreAbsoluteExistingAndDistinct) {
   const struct {
     const char* what;
     std::wstring path;

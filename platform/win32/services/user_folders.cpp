@@ -1,4 +1,4 @@
-// The user's special folders from the shell.
+// The user's own folders (application data, desktop, start menu) from the shell.
 #include "platform/folders.h"
 #include "win32/win32_sdk.h"
 #include <shlobj.h>
