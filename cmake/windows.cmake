@@ -41,9 +41,17 @@ set(DKMR_WINE_PREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH "Throw-away Wi
 # shortcuts made in the prefix do not become desktop entries of the machine.
 set(DKMR_WINE_HOME "${CMAKE_BINARY_DIR}/wine-home")
 set(DKMR_LINUX_TREE "" CACHE PATH "A built Linux tree (its stand-in operator site serves the Wine tests)")
+# The Wine that runs this tree's programs is the toolchain's emulator: Debian's `wine` starts
+# 32-bit Wine whenever it is installed, so a 64-bit tree names the 64-bit loader itself and runs in
+# a 64-bit prefix.
+set(DKMR_WINE_LOADER ${CMAKE_CROSSCOMPILING_EMULATOR})
+set(_wine_width_env)
+if(CMAKE_SIZEOF_VOID_P EQUAL 8)
+  set(_wine_width_env WINEARCH=win64 WINELOADER=${DKMR_WINE_LOADER})
+endif()
 set(DKMR_WINE_ENV
-  WINEPREFIX=${DKMR_WINE_PREFIX} HOME=${DKMR_WINE_HOME} WINEDEBUG=-all
-  "WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d")
+  WINEPREFIX=${DKMR_WINE_PREFIX} HOME=${DKMR_WINE_HOME} WINEDEBUG=-all WINE=${DKMR_WINE_LOADER}
+  ${_wine_width_env} "WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d")
 function(dkmr_wine_test target)
   cmake_parse_arguments(W "GUI" "" "" ${ARGN})
   add_test(NAME ${target} COMMAND ${CMAKE_SOURCE_DIR}/tests/wine/run.sh $<TARGET_FILE:${target}>)
@@ -67,3 +75,20 @@ endfunction()
 function(gtest_discover_tests target)
   dkmr_wine_test(${target})
 endfunction()
+
+# Every COM method we implement is called by the system through its tables with the system's
+# calling convention; in a 32-bit tree an override that leaves it off must fail to build, not
+# corrupt the caller's stack at run time. The compiler is checked for that here, once per tree.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  set(_probe ${CMAKE_CURRENT_LIST_DIR}/checks/com_override_convention.cpp)
+  try_compile(_right_convention_builds ${CMAKE_BINARY_DIR}/checks/com_right SOURCES ${_probe}
+              COMPILE_DEFINITIONS -DQUERY_CONVENTION=STDMETHODCALLTYPE OUTPUT_VARIABLE _right_out)
+  try_compile(_wrong_convention_builds ${CMAKE_BINARY_DIR}/checks/com_wrong SOURCES ${_probe}
+              COMPILE_DEFINITIONS -DQUERY_CONVENTION= OUTPUT_VARIABLE _wrong_out)
+  if(NOT _right_convention_builds)
+    message(FATAL_ERROR "The calling-convention check does not build as written:\n${_right_out}")
+  endif()
+  if(_wrong_convention_builds)
+    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} accepts a COM override without the system's calling convention")
+  endif()
+endif()

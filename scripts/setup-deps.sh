@@ -10,10 +10,12 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils xdotool openbox trayer xcompmgr imagemagick fonts-noto-cjk
   unzip curl openssl procps
-  g++-mingw-w64-i686-posix libz-mingw-w64-dev googletest dpkg-dev wine wine32:i386 wine64
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev file
+  wine wine32:i386 wine64
 )
 
-# The Windows tree: Wine runs its 32-bit programs (i386 packages), and minizip and pugixml are
+# The Windows trees: Wine runs the 32-bit programs (i386 packages) where the kernel runs 32-bit
+# programs, 64-bit Wine a 64-bit build of them elsewhere; minizip and pugixml are
 # compiled from Debian's source packages (deb-src entries).
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then

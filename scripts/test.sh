@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine (packages as root), builds everything from scratch and runs
 # every test: unit, headless and end-to-end (on a throw-away X desktop); builds the Windows
-# programs and runs their tests under Wine; then every test but the desktop ones again under
+# programs and runs their tests under Wine (32-bit, or a 64-bit build of them where this machine
+# cannot run 32-bit programs); then every test but the desktop ones again under
 # AddressSanitizer + UndefinedBehaviorSanitizer, the tests with worker threads under
 # ThreadSanitizer, and ends with a short run of every fuzz target.
 set -euo pipefail
@@ -31,9 +32,22 @@ win_site=http://127.0.0.1:18085
 win_flags=(-DOPERATOR_SITE=$win_site -DOFFICIAL_SITE=$win_site/home/ -DPAY_SITE=$win_site/pay/
            -DMAIN_SITE=$win_site -DFORUM_SITE=$win_site/forum/ -DLOG_SITE=$win_site
            -DSERVICE_HOST=127.0.0.1:18085 -DHEARTBEAT_HOST=127.0.0.1:18085)
+# The shipped programs are 32-bit and always build (with every warning an error, as the 64-bit
+# tree). Their tests run under 32-bit Wine where this machine runs 32-bit programs; elsewhere the
+# same tests run as a 64-bit build of the same sources under 64-bit Wine.
+{ read -r wine_width; read -r wine_why; } < <("$top/scripts/wine-width.sh")
+win_tested=build-win
+[ "$wine_width" = 64 ] && win_tested=build-win64
+echo "Windows tests: the ${wine_width}-bit tree ($win_tested), since $wine_why"
+build_windows() {
+  echo "== scripts/build-windows.sh $*"
+  nice -n 19 "$top/scripts/build-windows.sh" "$@" "${test_flags[@]}" "${win_flags[@]}" -DDKMR_WERROR=ON
+}
 # The desktop tests wait on pointer and window-manager events far more than they compute, so the
-# cross build runs meanwhile at the lowest priority.
-nice -n 19 "$top/scripts/build-win32.sh" build-win build "${test_flags[@]}" "${win_flags[@]}" >build-win.log 2>&1 &
+# cross builds run meanwhile at the lowest priority.
+{
+  build_windows build-win build && if [ "$wine_width" = 64 ]; then build_windows --64 build-win64 build; fi
+} >build-win.log 2>&1 &
 win_build=$!
 # The desktop tests run one at a time: they time pointer and window-manager events.
 desktop_status=0
@@ -43,7 +57,7 @@ wait $win_build || win_status=$?
 [ $desktop_status -eq 0 ] || exit $desktop_status
 if [ $win_status -ne 0 ]; then
   tail -50 build-win.log
-  echo "the Windows build failed" >&2
+  echo "a Windows build failed" >&2
   exit $win_status
 fi
 
@@ -51,7 +65,7 @@ section "== AddressSanitizer + UndefinedBehaviorSanitizer, with the Windows prog
 # The Wine tests wait on the Wine server and their own desktop far more than they compute: they
 # run while the sanitizer tree builds and tests, which yields the processor to them (their
 # desktop checks wait for pointer and screen events).
-"$top/scripts/wine-tests.sh" build-win >build-win/wine-tests.log 2>&1 &
+"$top/scripts/wine-tests.sh" "$win_tested" >"$win_tested/wine-tests.log" 2>&1 &
 wine_tests=$!
 asan_status=0
 {
@@ -60,8 +74,9 @@ asan_status=0
 } || asan_status=$?
 wine_status=0
 wait $wine_tests || wine_status=$?
-section "== Windows programs under Wine (they ran beside the sanitizer tree)"
-cat build-win/wine-tests.log
+section "== Windows programs under Wine, the ${wine_width}-bit tree (they ran beside the sanitizer tree)"
+echo "($wine_why)"
+cat "$win_tested/wine-tests.log"
 [ $asan_status -eq 0 ] || exit $asan_status
 [ $wine_status -eq 0 ] || exit $wine_status
 

@@ -97,7 +97,9 @@ TEST_F(GameInput, BossKeyTooltipShowsTheKeyNameAndStaysOverBareCaption) {
     desk->MouseMove(h, s.at);
     EXPECT_EQ(Tip().visible, s.visible) << s.at.x;
     EXPECT_EQ(game->Tooltip().Text(), s.text) << s.at.x;
-    if (s.visible) EXPECT_EQ(Tip().text, s.text) << "what the desktop shows";
+    if (s.visible) {
+      EXPECT_EQ(Tip().text, s.text) << "what the desktop shows";
+    }
   }
   game->SendMessage(WM_MOUSELEAVE);
   EXPECT_FALSE(Tip().visible) << "leaving the window hides it";

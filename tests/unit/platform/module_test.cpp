@@ -29,7 +29,7 @@ TEST(Module, LoadsALibraryAndFindsOnlyItsExportedFunctions) {
 }
 
 TEST(Module, MissingOrBrokenFilesDoNotLoad) {
-  for (const std::wstring path : {std::wstring(), Utf8ToWide(MODULE_PROBE) + L".absent", Utf8ToWide(NOT_A_LIBRARY)}) {
+  for (const std::wstring& path : {std::wstring(), Utf8ToWide(MODULE_PROBE) + L".absent", Utf8ToWide(NOT_A_LIBRARY)}) {
     EXPECT_EQ(LoadLibraryW(path), nullptr) << WideToUtf8(path);
   }
 }

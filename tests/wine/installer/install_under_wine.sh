@@ -49,7 +49,7 @@ rm -rf "$appdata/playden"
 
 cp "$setup" "$work/abc_123.exe"
 status=0
-(cd "$work" && timeout 120 wine ./abc_123.exe) || status=$?
+(cd "$work" && timeout 120 "${WINE:-wine}" ./abc_123.exe) || status=$?
 [ "$status" = 0 ] || fail "the installer ended with $status"
 
 # The payload, byte for byte where this tree built it.
@@ -65,7 +65,7 @@ grep -qx 'start=0' <<<"$ini" || fail "static.ini has no start=0: $ini"
 
 # The uninstall entry in the current user's registry, pointing at the uninstaller.
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\dkmrhold'
-reg=$(wine reg query "$key" 2>/dev/null | tr -d '\r') || fail "no uninstall key"
+reg=$("${WINE:-wine}" reg query "$key" 2>/dev/null | tr -d '\r') || fail "no uninstall key"
 echo "$reg"
 grep -q 'UninstallString.*REG_SZ.*unists.exe' <<<"$reg" || fail "the uninstall key has no uninstall command"
 grep -q 'DisplayName.*REG_SZ' <<<"$reg" || fail "the uninstall key has no display name"

@@ -10,7 +10,7 @@ if [ -f "$prefix/.dkmr-ready" ]; then
 fi
 rm -rf "$prefix"
 mkdir -p "$(dirname "$prefix")"
-wineboot -i >/dev/null 2>&1
+"${WINE:-wine}" wineboot -i >/dev/null 2>&1
 wineserver -w
 fonts="$prefix/drive_c/windows/Fonts"
 mkdir -p "$fonts"
