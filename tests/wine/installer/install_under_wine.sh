@@ -34,9 +34,10 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A site of another program on the port would answer in place of ours: the test cannot run, and
+# that is a failure, not a pass.
 if curl -s -o /dev/null "http://127.0.0.1:$port/"; then
-  echo "port $port is taken by another program: skipped"
-  exit 77
+  fail "port $port is taken by another program: the stand-in site cannot start"
 fi
 "$site_program" --port "$port" --root "$site_root" --log "$work/site.log" >/dev/null 2>&1 &
 site_pid=$!
@@ -56,6 +57,16 @@ status=0
 for f in Zorvikdkmr.exe svcchat.dll svcutil.dll libcurl.dll log4cplus.dll unists.exe static.ini unist/unist.xml; do
   [ -f "$folder/$f" ] || fail "no $f in the install folder"
 done
+# The programs it carries are of its own width: a 64-bit tree's installer installs the 64-bit
+# client, module and uninstaller, which 64-bit Wine then runs.
+width() { file -b "$1" | grep -o 'Intel 80386\|x86-64' | head -1; }
+setup_width=$(width "$setup")
+[ -n "$setup_width" ] || fail "the installer is not a Windows program of a known width: $(file -b "$setup")"
+for f in Zorvikdkmr.exe svcchat.dll unists.exe; do
+  [ "$(width "$folder/$f")" = "$setup_width" ] || fail "$f is not $setup_width like the installer: $(file -b "$folder/$f")"
+done
+echo "installed programs: $setup_width"
+
 # The settings file: the installer's own name and the first-start flag (a Windows profile file).
 ini=$(iconv -f UTF-16 -t UTF-8 "$folder/static.ini" 2>/dev/null || cat "$folder/static.ini")
 ini=$(printf '%s' "$ini" | tr -d '\r')
