@@ -7,6 +7,7 @@
 #include "launcher_host/client_messages.h"
 #include "platform/app.h"
 #include "platform/text.h"
+#include "platform/web_address.h"
 #include "slign_game.h"
 
 using namespace platform;
@@ -105,8 +106,11 @@ void CSlignGame::OnServiceShow(int showOnLoad) {
     m_pVipmsgWnd->ShowWindow(SW_SHOW);
     return;
   }
+  // The module's page is loaded with the chat's script bridge: without a web address, no chat.
+  std::wstring page = ChatPage();
+  if (!IsWebAddress(page)) return;
   auto state = m_service;
-  auto* chat = new CVipmsgWnd(m_host, this, ChatPage(), showOnLoad, [state] { state->blinkActive = 0; });
+  auto* chat = new CVipmsgWnd(m_host, this, std::move(page), showOnLoad, [state] { state->blinkActive = 0; });
   if (!chat->Create()) {
     delete chat;
     return;

@@ -18,8 +18,8 @@ void CPayWnd::closedBox() { ::platform::PostMessage(m_host.GameWindowHandle(), W
 
 void CPayWnd::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) {
   if (cancel) *cancel = VARIANT_TRUE;
-  // The address comes from the page: only what the desktop's handler may open goes there (never a
-  // local file, script or program).
+  // The address comes from the page: only a web address goes to the default browser (never another
+  // scheme's handler, a local file, script or program).
   const std::wstring target = BstrText(url);
-  if (MayOpenWithDesktopHandler(target)) ShellExecute(nullptr, L"open", target, L"", L"", SW_SHOWNORMAL);
+  if (IsWebAddress(target)) ShellExecute(nullptr, L"open", target, L"", L"", SW_SHOWNORMAL);
 }

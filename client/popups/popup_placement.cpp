@@ -1,6 +1,5 @@
 #include "popup_placement.h"
 
-#include "platform/text_case.h"
 #include "platform/web_address.h"
 
 namespace popups {
@@ -23,9 +22,7 @@ PayAction DecidePay(bool popupOpen, const std::wstring& payUrl) {
   if (popupOpen) return PayAction::Nothing;
   // The address comes from a page: only a web page is shown in the pop-up (never a local file or
   // script, which would run with the pop-up's script bridge).
-  const std::wstring_view scheme = platform::AddressScheme(payUrl);
-  const bool web = platform::EqualsIgnoringCase(scheme, L"http") || platform::EqualsIgnoringCase(scheme, L"https");
-  return web ? PayAction::CreatePopup : PayAction::OpenDefaultPayPage;
+  return platform::IsWebAddress(payUrl) ? PayAction::CreatePopup : PayAction::OpenDefaultPayPage;
 }
 
 }  // namespace popups

@@ -15,6 +15,6 @@ bool OpensGameInPlace(std::wstring_view url) { return url.find(L"client = 1") !=
 
 NewWindowAction DecideNewWindow(std::wstring_view url) {
   if (url.find(L"client=1") != std::wstring_view::npos) return NewWindowAction::StoreGameUrl;
-  if (platform::MayOpenWithDesktopHandler(url)) return NewWindowAction::DesktopHandler;
+  if (platform::IsWebAddress(url)) return NewWindowAction::DesktopHandler;
   return NewWindowAction::Ignore;
 }

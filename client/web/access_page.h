@@ -11,8 +11,7 @@ std::wstring AccessPageAddress(std::wstring_view host, std::wstring_view userId,
 bool OpensGameInPlace(std::wstring_view url);
 
 // What a new-window request becomes: an address holding "client=1" is only stored as the game
-// address; any other address with a scheme goes to the desktop's handler for that scheme (the
-// default browser, the mail program...), except local files, script and inline documents; text
-// without a scheme goes nowhere (nothing is ever started as a program).
+// address; any other web address ("http:", "https:") goes to the default browser; anything else
+// goes nowhere (no other scheme's handler is asked, nothing is ever started as a program).
 enum class NewWindowAction { StoreGameUrl, DesktopHandler, Ignore };
 NewWindowAction DecideNewWindow(std::wstring_view url);

@@ -262,9 +262,9 @@ class BrowserControl final : public ComObject<BrowserControl, ComLifetime::Delet
       if (newBrowser) newBrowser->Release();  // no browser can be handed a new window here
     }
     if (cancel != VARIANT_FALSE) return false;
-    // Addresses leave for the desktop's handler of their scheme; files, script and inline
-    // documents go nowhere, and nothing is ever started as a program.
-    if (MayOpenWithDesktopHandler(url)) ShellExecute(hwnd_, L"open", url, L"", L"", SW_SHOWNORMAL);
+    // Web addresses leave for the default browser; any other address goes nowhere (no other
+    // scheme's handler is asked, and nothing is ever started as a program).
+    if (IsWebAddress(url)) ShellExecute(hwnd_, L"open", url, L"", L"", SW_SHOWNORMAL);
     return true;
   }
 

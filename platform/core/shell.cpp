@@ -22,8 +22,7 @@ std::mutex& MenusMutex() {
   return m;
 }
 
-// Anything with a scheme ("http:", "mailto:") is an address for the desktop's handler, never a
-// program to start.
+// Anything with a scheme ("http:", "mailto:") is an address, never a program to start.
 bool LooksLikeAddress(const std::wstring& s) { return !AddressScheme(s).empty(); }
 
 }  // namespace
@@ -74,7 +73,8 @@ std::intptr_t ShellExecute(HWND, const std::wstring& verb, const std::wstring& f
   if (!verb.empty() && verb != L"open") return 0;  // SE_ERR_NOASSOC-like: only "open" is known
   if (file.empty()) return 2;
   if (LooksLikeAddress(file)) {
-    if (!HasBackend()) return 0;
+    // Only web addresses go to the default browser; no other scheme's handler is ever asked.
+    if (!IsWebAddress(file) || !HasBackend()) return 0;
     return GetBackend().OpenUrl(file) ? 42 : 0;
   }
   return StartDetachedProcess(file, parameters, directory) ? 42 : 2;

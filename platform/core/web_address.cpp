@@ -8,6 +8,9 @@ namespace {
 
 bool IsAsciiLetter(wchar_t c) { return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z'); }
 
+// C0 and C1 control characters and DEL.
+bool IsControl(wchar_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+
 }  // namespace
 
 std::wstring_view AddressScheme(std::wstring_view address) {
@@ -20,12 +23,19 @@ std::wstring_view AddressScheme(std::wstring_view address) {
   return {};
 }
 
-bool MayOpenWithDesktopHandler(std::wstring_view address) {
-  std::wstring_view scheme = AddressScheme(address);
-  if (scheme.empty()) return false;
-  for (std::wstring_view refused : {L"file", L"javascript", L"data"})
-    if (EqualsIgnoringCase(scheme, refused)) return false;
-  return true;
+bool IsWebAddress(std::wstring_view address) {
+  for (wchar_t c : address)
+    if (IsControl(c)) return false;
+  const std::wstring_view scheme = AddressScheme(address);
+  if (!EqualsIgnoringCase(scheme, L"http") && !EqualsIgnoringCase(scheme, L"https")) return false;
+  std::wstring_view rest = address.substr(scheme.size() + 1);
+  if (rest.substr(0, 2) != L"//") return false;
+  rest.remove_prefix(2);
+  // The authority ends where the path, query or fragment begins; its host follows any user part.
+  std::wstring_view authority = rest.substr(0, rest.find_first_of(L"/\\?#"));
+  const std::size_t at = authority.rfind(L'@');
+  const std::wstring_view host = at == std::wstring_view::npos ? authority : authority.substr(at + 1);
+  return !host.empty() && host[0] != L':' && authority.find(L' ') == std::wstring_view::npos;
 }
 
 }  // namespace platform

@@ -55,8 +55,9 @@ class CMenu {
   std::vector<std::unique_ptr<CMenu>> subs_;
 };
 
-// The shell's "open": web addresses go to the user's default browser; a program is started
-// (detached, in `directory` when given). Returns a value above 32 on success, as the platform does.
+// The shell's "open": web addresses ("http:", "https:") go to the user's default browser and any
+// other address (a text with a scheme) is refused; a program is started (detached, in `directory`
+// when given). Returns a value above 32 on success, as the platform does.
 std::intptr_t ShellExecute(HWND hwnd, const std::wstring& verb, const std::wstring& file,
                            const std::wstring& parameters, const std::wstring& directory, int show);
 

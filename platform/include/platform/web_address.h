@@ -9,9 +9,10 @@ namespace platform {
 // drive letter ("C:\\game.exe"), not a scheme.
 std::wstring_view AddressScheme(std::wstring_view address);
 
-// Whether the desktop's handler for the address's scheme may be asked to open it: any address with
-// a scheme except local files ("file:"), script ("javascript:") and inline documents ("data:").
-// Text without a scheme (a path, a program name) never qualifies: nothing is ever started.
-bool MayOpenWithDesktopHandler(std::wstring_view address);
+// Whether the text is a web address, the only kind an address from a page or a module may be for
+// the default browser to open or a window to load: "http://" or "https://" (the scheme in any
+// case) from the very first character, then a host. No other scheme, no blank or control
+// character before the scheme, no control character anywhere, no "http:" without "//" and a host.
+bool IsWebAddress(std::wstring_view address);
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include "browser/web_ctrl_interface.h"
 #include "headless/browser_headless.h"
 #include "platform/headless.h"
+#include "support/web_address_cases.h"
 #include "web/js_dispatch.h"
 
 using namespace platform;
@@ -243,17 +244,18 @@ INSTANTIATE_TEST_SUITE_P(
                       HostCase{"NoSiteInstalled", kWebDlgBrowser, false, true, true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BrowserFixture, UncancelledNewWindowsGoToTheDesktopHandlerOfTheirSchemeNeverToAProgram) {
+TEST_F(BrowserFixture, UncancelledNewWindowsGoToTheDefaultBrowserOnlyWhenWebAddresses) {
   CreateBrowser(kWebDlgBrowser);
   Page()->LoadPage(L"http://a/");
   events.cancelNewWindow = true;
   EXPECT_FALSE(Page()->ClickLink(L"http://cancelled/", headless::LinkTarget::NewWindow));
   events.cancelNewWindow = false;
-  for (const wchar_t* url : {L"https://allowed/", L"mailto:a@b.example", L"javascript:void(0);", L"file:///etc/passwd",
-                             L"DATA:text/html,x", L"/usr/bin/xterm", L"calc.exe", L"C:\\game.exe"}) {
-    EXPECT_TRUE(Page()->ClickLink(url, headless::LinkTarget::NewWindow)) << url;
+  std::vector<std::wstring> opened;
+  for (const WebAddressCase& c : WebAddressCases()) {
+    EXPECT_TRUE(Page()->ClickLink(c.address, headless::LinkTarget::NewWindow)) << testing::PrintToString(c.address);
+    if (c.web) opened.push_back(c.address);
   }
-  EXPECT_EQ(desktop->openedUrls, (std::vector<std::wstring>{L"https://allowed/", L"mailto:a@b.example"}));
+  EXPECT_EQ(desktop->openedUrls, opened);
   EXPECT_EQ(Page()->CurrentUrl(), L"http://a/") << "the page stays where it is";
 }
 

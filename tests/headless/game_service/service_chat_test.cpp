@@ -1,5 +1,6 @@
 // The module's news, the service button's press and the chat window (messages 1226 to 1228).
 #include "service_fixture.h"
+#include "support/web_address_cases.h"
 
 using namespace platform;
 
@@ -45,6 +46,33 @@ TEST_F(ServiceChat, APressWithoutAChatWindowAsksTheModuleAndOpensIt) {
   ASSERT_NE(game->ChatWindow(), nullptr);
   EXPECT_EQ(game->ChatPage(), Utf8ToWide(kPage));
   EXPECT_EQ(game->ServiceFlags().linkRequested.load(), 1);
+}
+
+TEST_F(ServiceChat, TheChatOpensOnlyOnAWebPageFromTheModule) {
+  FakeModule module(FAKE_SVC_READY);
+  OpenWith(FAKE_SVC_READY);
+  game->StartCustomerService(kRequest);
+  desk->Pump();
+  // The module keeps its page for the tests after this one: a web page again, whatever happens.
+  struct WebPageAfter {
+    const FakeModule& module;
+    ~WebPageAfter() { module.Reset(kPage); }
+  } webPageAfter{module};
+  for (const WebAddressCase& c : WebAddressCases()) {
+    SCOPED_TRACE(testing::PrintToString(c.address));
+    const std::string page = WideToUtf8(c.address);
+    // From "setlnk", on a press.
+    module.Reset(page.c_str());
+    PressService();
+    EXPECT_EQ(module.Calls(), kSetAcc + kSetLnk);
+    EXPECT_EQ(game->ChatWindow() != nullptr, c.web);
+    if (CVipmsgWnd* chat = game->ChatWindow()) {
+      EXPECT_EQ(headless::Browser(chat->m_hWnd)->Navigations(), std::vector<std::wstring>{c.address});
+    }
+    PostMessage(h, WM_SERVICE_CLOSE, 0, 0);
+    desk->Pump();
+    ASSERT_EQ(game->ChatWindow(), nullptr);
+  }
 }
 
 TEST_F(ServiceChat, NewsWithoutSetaccSaysSoAndStillBlinks) {

@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "popups/popup_commands.h"
 #include "support/stand_in_host.h"
+#include "support/web_address_cases.h"
 
 using namespace platform;
 
@@ -197,19 +198,18 @@ TEST_F(Popups, WithoutGameWindowTheCloseMessageGoesNowhere) {
 }
 
 TEST_F(Popups, NewWindowRequests) {
+  // The pay pop-up sends web addresses to the default browser and drops everything else; the
+  // activation pop-up drops them all.
   struct Case {
-    const char* name;
     bool pay;
     std::wstring url;
-    std::vector<std::wstring> opened;  // in the default browser
-  } cases[] = {
-      {"pay sends links to the default browser", true, L"http://pay.example/bank", {L"http://pay.example/bank"}},
-      {"pay never opens local files", true, L"file:///etc/passwd", {}},
-      {"pay never runs script", true, L"javascript:alert(1)", {}},
-      {"activation drops them", false, L"http://op.example/help", {}},
+    bool opened;
   };
+  std::vector<Case> cases;
+  for (const WebAddressCase& c : WebAddressCases()) cases.push_back({true, c.address, c.web});
+  cases.push_back({false, L"http://op.example/help", false});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE((c.pay ? "pay " : "activation ") + testing::PrintToString(c.url));
     desk->openedUrls.clear();
     CWebPopup* popup = c.pay ? static_cast<CWebPopup*>(OpenPay()) : static_cast<CWebPopup*>(OpenJihuo());
     headless::HeadlessBrowser* browser = BrowserOf(popup);
@@ -217,9 +217,29 @@ TEST_F(Popups, NewWindowRequests) {
     // The request is cancelled in every case: the browser opens no window of its own.
     EXPECT_FALSE(browser->ClickLink(c.url, headless::LinkTarget::NewWindow));
     EXPECT_TRUE(browser->OpenedWindows().empty());
-    EXPECT_EQ(desk->openedUrls, c.opened);
+    EXPECT_EQ(desk->openedUrls, c.opened ? std::vector<std::wstring>{c.url} : std::vector<std::wstring>{});
     popups::ClosePopup(game->pay);
     popups::ClosePopup(game->jihuo);
+  }
+}
+
+TEST_F(Popups, OnlyAWebPayAddressIsLoadedElseTheDefaultPayPageOpens) {
+  std::wstring payHost = Utf8ToWide(DKMR_PAY_SITE);
+  if (!payHost.empty() && payHost.back() == L'/') payHost.pop_back();
+  for (const WebAddressCase& c : WebAddressCases()) {
+    SCOPED_TRACE(testing::PrintToString(c.address));
+    desk->openedUrls.clear();
+    host.state.payUrl = c.address;
+    CPayWnd* pay = OpenPay();
+    if (c.web) {
+      ASSERT_NE(pay, nullptr);
+      EXPECT_EQ(BrowserOf(pay)->Navigations(), std::vector<std::wstring>{c.address});
+      EXPECT_TRUE(desk->openedUrls.empty());
+    } else {
+      EXPECT_EQ(pay, nullptr);
+      EXPECT_EQ(desk->openedUrls, std::vector<std::wstring>{payHost + L"/?g=dkmr"});
+    }
+    popups::ClosePopup(game->pay);
   }
 }
 

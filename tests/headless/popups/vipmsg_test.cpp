@@ -14,6 +14,7 @@
 #include "popups/vipmsg_wnd.h"
 #include "resources/resource_ids.h"
 #include "support/stand_in_host.h"
+#include "support/web_address_cases.h"
 
 using namespace platform;
 
@@ -415,27 +416,16 @@ TEST_F(VipmsgWindow, OtherBridgeCommandsChangeNothing) {
   EXPECT_EQ(Page(chat)->CallExternal(L"WD_JAPI", {L"getApiVersion"}).text, L"1");
 }
 
-TEST_F(VipmsgWindow, NewWindowRequestsGoToTheDefaultBrowser) {
-  struct Case {
-    std::wstring url;
-    bool opened;
-  } cases[] = {
-      {L"http://kefu.example/kefu/", true},
-      {L"https://kefu.example/help?q=1", true},
-      {L"file:///etc/passwd", false},
-      {L"javascript:alert(1)", false},
-      {L"data:text/html,<b>x</b>", false},
-      {L"/usr/bin/xterm", false},
-  };
+TEST_F(VipmsgWindow, NewWindowRequestsGoToTheDefaultBrowserOnlyWhenWebAddresses) {
   CVipmsgWnd* chat = OpenShown();
   ASSERT_NE(chat, nullptr);
-  for (const Case& c : cases) {
-    SCOPED_TRACE(&c - cases);
+  for (const WebAddressCase& c : WebAddressCases()) {
+    SCOPED_TRACE(testing::PrintToString(c.address));
     desk->openedUrls.clear();
     // Cancelled in every case: the browser opens no window of its own.
-    EXPECT_FALSE(Page(chat)->ClickLink(c.url, headless::LinkTarget::NewWindow));
+    EXPECT_FALSE(Page(chat)->ClickLink(c.address, headless::LinkTarget::NewWindow));
     EXPECT_TRUE(Page(chat)->OpenedWindows().empty());
-    EXPECT_EQ(desk->openedUrls, c.opened ? std::vector<std::wstring>{c.url} : std::vector<std::wstring>{});
+    EXPECT_EQ(desk->openedUrls, c.web ? std::vector<std::wstring>{c.address} : std::vector<std::wstring>{});
   }
   EXPECT_TRUE(IsWindowVisible(chat->m_hWnd));
 }

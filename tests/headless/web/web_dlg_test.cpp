@@ -13,6 +13,7 @@
 #include "platform/app.h"
 #include "platform/headless.h"
 #include "platform/text.h"
+#include "support/web_address_cases.h"
 #include "web/web_dlg.h"
 
 using namespace platform;
@@ -225,17 +226,17 @@ TEST_F(AccessDialog, LinksWithTheClientMarkers) {
   EXPECT_EQ(dlg->CurrentUrl(), L"http://g/play?client = 1&s=3");
 }
 
-TEST_F(AccessDialog, OtherNewWindowsGoToTheDesktopHandlerOfTheirScheme) {
+TEST_F(AccessDialog, OtherNewWindowsGoToTheDefaultBrowserOnlyWhenWebAddresses) {
   ASSERT_TRUE(CreateDialog());
   Page()->FinishNavigation();
   const std::wstring page = Page()->CurrentUrl();
-  for (const wchar_t* url : {L"http://127.0.0.1:18080/forum/", L"javascript:void(0);", L"HTTPS://pay.example/",
-                             L"file:///etc/passwd", L"mailto:kefu@example.com", L"client = 1", L"tel:10086",
-                             L"data:text/html,<script>alert(1)</script>", L"/usr/bin/xterm", L"xterm"}) {
-    EXPECT_FALSE(Page()->ClickLink(url, headless::LinkTarget::NewWindow)) << "always cancelled";
+  std::vector<std::wstring> opened;
+  for (const WebAddressCase& c : WebAddressCases()) {
+    EXPECT_FALSE(Page()->ClickLink(c.address, headless::LinkTarget::NewWindow)) << "always cancelled";
+    if (c.web) opened.push_back(c.address);
   }
-  EXPECT_EQ(desk->openedUrls, (std::vector<std::wstring>{L"http://127.0.0.1:18080/forum/", L"HTTPS://pay.example/",
-                                                         L"mailto:kefu@example.com", L"tel:10086"}));
+  EXPECT_FALSE(Page()->ClickLink(L"client = 1", headless::LinkTarget::NewWindow));
+  EXPECT_EQ(desk->openedUrls, opened);
   EXPECT_EQ(Page()->CurrentUrl(), page);
   EXPECT_EQ(host.Count("OpenGame"), 0);
 }

@@ -1,6 +1,7 @@
 // The access page's address and what its links' markers decide.
 #include <gtest/gtest.h>
 
+#include "support/web_address_cases.h"
 #include "web/access_page.h"
 
 namespace {
@@ -26,29 +27,18 @@ TEST(AccessPage, MarkersAndNewWindowTargets) {
       {L"https://pay/", false, NewWindowAction::DesktopHandler},
       {L"HtTp://x", false, NewWindowAction::DesktopHandler},
       {L"javascript:void(0);", false, NewWindowAction::Ignore},
-      {L"file:///etc/passwd", false, NewWindowAction::Ignore},
-      {L"http:/", false, NewWindowAction::DesktopHandler},
-      // Every scheme the desktop may have a handler for; never files, script, inline documents.
-      {L"mailto:kefu@example.com", false, NewWindowAction::DesktopHandler},
-      {L"tel:+861234", false, NewWindowAction::DesktopHandler},
-      {L"ftp://files.example/", false, NewWindowAction::DesktopHandler},
-      {L"x-scheme.v2+a:thing", false, NewWindowAction::DesktopHandler},
-      {L"JavaScript:alert(1)", false, NewWindowAction::Ignore},
-      {L"FILE:///home", false, NewWindowAction::Ignore},
-      {L"data:text/html,<b>x</b>", false, NewWindowAction::Ignore},
-      // Text without a scheme is never handed on: nothing is ever started as a program.
-      {L"/usr/bin/xterm", false, NewWindowAction::Ignore},
-      {L"calc.exe", false, NewWindowAction::Ignore},
-      {L"C:\\Windows\\calc.exe", false, NewWindowAction::Ignore},
-      {L" http://x", false, NewWindowAction::Ignore},
-      {L"1http://x", false, NewWindowAction::Ignore},
-      {L"ht tp://x", false, NewWindowAction::Ignore},
-      {L"", false, NewWindowAction::Ignore},
       {L"client = 1", true, NewWindowAction::Ignore},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OpensGameInPlace(c.url), c.inPlace) << c.url;
     EXPECT_EQ(DecideNewWindow(c.url), c.newWindow) << c.url;
+  }
+}
+
+TEST(AccessPage, NewWindowsWithoutTheMarkerGoToTheDefaultBrowserOnlyForWebAddresses) {
+  for (const WebAddressCase& c : WebAddressCases()) {
+    EXPECT_EQ(DecideNewWindow(c.address), c.web ? NewWindowAction::DesktopHandler : NewWindowAction::Ignore)
+        << testing::PrintToString(c.address);
   }
 }
 
