@@ -32,9 +32,10 @@ win_site=http://127.0.0.1:18085
 win_flags=(-DOPERATOR_SITE=$win_site -DOFFICIAL_SITE=$win_site/home/ -DPAY_SITE=$win_site/pay/
            -DMAIN_SITE=$win_site -DFORUM_SITE=$win_site/forum/ -DLOG_SITE=$win_site
            -DSERVICE_HOST=127.0.0.1:18085 -DHEARTBEAT_HOST=127.0.0.1:18085)
-# The shipped programs are 32-bit and always build (with every warning an error, as the 64-bit
-# tree). Their tests run under 32-bit Wine where this machine runs 32-bit programs; elsewhere the
-# same tests run as a 64-bit build of the same sources under 64-bit Wine.
+# The shipped programs are 32-bit and always build, with every warning an error as in the 64-bit
+# tree. Their tests run under 32-bit Wine where this machine runs 32-bit programs; elsewhere the
+# same tests run as a 64-bit build of the same sources under 64-bit Wine, and of the 32-bit tree
+# only the shipped programs build.
 { read -r wine_width; read -r wine_why; } < <("$top/scripts/wine-width.sh")
 win_tested=build-win
 [ "$wine_width" = 64 ] && win_tested=build-win64
@@ -46,7 +47,11 @@ build_windows() {
 # The desktop tests wait on pointer and window-manager events far more than they compute, so the
 # cross builds run meanwhile at the lowest priority.
 {
-  build_windows build-win build && if [ "$wine_width" = 64 ]; then build_windows --64 build-win64 build; fi
+  if [ "$wine_width" = 64 ]; then
+    build_windows --programs build-win build && build_windows --64 build-win64 build
+  else
+    build_windows build-win build
+  fi
 } >build-win.log 2>&1 &
 win_build=$!
 # The desktop tests run one at a time: they time pointer and window-manager events.
