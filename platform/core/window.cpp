@@ -125,6 +125,8 @@ void HandlerScope::ObjectEnds(const CWnd* wnd) {
 void CWnd::operator delete(CWnd* wnd, std::destroying_delete_t) {
   if (wnd->handlerDepth_ > 0) {
     wnd->deletePending_ = true;
+    // The window goes now, as with any delete; only the object waits for its handlers.
+    wnd->DestroyWindow();
     return;
   }
   void* block = dynamic_cast<void*>(wnd);  // the whole object, whichever class it is

@@ -37,9 +37,9 @@ class CWnd {
   CWnd();
   virtual ~CWnd();
   // Deleting a window object while one of its handlers runs (a handler that ran a message box,
-  // in whose loop another window deleted this one) is deferred until its last handler returns:
-  // no handler ever runs on a freed object. Its window may still be destroyed meanwhile, so a
-  // handler checks with a WindowWatch after a nested loop.
+  // in whose loop another window deleted this one) destroys its window at once but frees the
+  // object only when its last handler returns: no handler ever runs on a freed object. A handler
+  // checks with a WindowWatch after a nested loop before it touches its window again.
   static void operator delete(CWnd* wnd, std::destroying_delete_t);
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;

@@ -32,6 +32,12 @@ void PrintTo(const Route& r, std::ostream* os) { *os << r.what; }
 
 class NestedLoop : public LauncherGame, public ::testing::WithParamInterface<Route> {
  public:
+  // The game window comes with its pay page and activation button.
+  void SetUp() override {
+    LauncherGame::SetUp();
+    wnd->State().shared.payUrl = L"http://127.0.0.1:1/pay/";
+    wnd->State().shared.accountBound = 0;
+  }
   // "退出" from the tray menu.
   void TrayExit() {
     ASSERT_TRUE(desk->TrayMouse(kTrayIconId, WM_RBUTTONDOWN));
@@ -53,7 +59,16 @@ class NestedLoop : public LauncherGame, public ::testing::WithParamInterface<Rou
     desk->LButtonDown(wnd->m_hWnd, p);
     desk->LButtonUp(wnd->m_hWnd, p);
   }
-  void AltF4OnAccessDialog() { desk->KeyDown(wnd->State().accessDlg->m_hWnd, VK_F4, true); }
+  void AltF4On(HWND h) { desk->KeyDown(h, VK_F4, true); }
+  void AltF4OnAccessDialog() { AltF4On(wnd->State().accessDlg->m_hWnd); }
+  // Alt+F4 in the pay or activation pop-up, opened by its caption button (hidden until its page
+  // loads, it takes keys all the same).
+  void AltF4OnPopup(bool pay) {
+    ClickCaptionButton(pay ? Game()->Layout().pay : Game()->Layout().activation);
+    CWnd* popup = pay ? static_cast<CWnd*>(Game()->PayWindow()) : Game()->ActivationWindow();
+    ASSERT_NE(popup, nullptr);
+    AltF4On(popup->m_hWnd);
+  }
   // Runs `action` once on the next turn of a modal dialog's loop.
   void OnceInModalLoop(std::function<void()> action) {
     desk->onNestedLoop = [this, action] {
@@ -123,6 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
               [](NestedLoop& t) {
                 t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
                 t.AltF4OnAccessDialog();
+              },
+              false},
+        Route{"LauncherDeletedWhileThePayPopupsExitQuestionIsOpen", true, {IDOK},
+              [](NestedLoop& t) {
+                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
+                t.AltF4OnPopup(true);
+              },
+              false},
+        Route{"LauncherDeletedWhileTheActivationPopupsExitQuestionIsOpen", true, {IDOK},
+              [](NestedLoop& t) {
+                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
+                t.AltF4OnPopup(false);
               },
               false}),
     [](const ::testing::TestParamInfo<Route>& info) { return std::string(info.param.what); });
