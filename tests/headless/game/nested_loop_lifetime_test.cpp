@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "launcher_game_fixture.h"
+#include "launcher_host/client_messages.h"
 #include "resources/resource_ids.h"
 
 using namespace platform;
@@ -17,8 +18,10 @@ namespace {
 
 class NestedLoop;
 
+enum class Owned { Pay, Activation, Chat };
+
 struct Route {
-  const char* what;
+  std::string what;
   bool withGame;  // the game window is open first
   // The answers to the message boxes, in the order they open.
   std::vector<int> answers;
@@ -61,13 +64,26 @@ class NestedLoop : public LauncherGame, public ::testing::WithParamInterface<Rou
   }
   void AltF4On(HWND h) { desk->KeyDown(h, VK_F4, true); }
   void AltF4OnAccessDialog() { AltF4On(wnd->State().accessDlg->m_hWnd); }
-  // Alt+F4 in the pay or activation pop-up, opened by its caption button (hidden until its page
-  // loads, it takes keys all the same).
-  void AltF4OnPopup(bool pay) {
-    ClickCaptionButton(pay ? Game()->Layout().pay : Game()->Layout().activation);
-    CWnd* popup = pay ? static_cast<CWnd*>(Game()->PayWindow()) : Game()->ActivationWindow();
-    ASSERT_NE(popup, nullptr);
-    AltF4On(popup->m_hWnd);
+  // Alt+F4 in a window the game window owns, opened as the player or the service opens it
+  // (hidden until its page loads, it takes keys all the same).
+  void AltF4InGameOwned(Owned which) {
+    CWnd* owned = nullptr;
+    switch (which) {
+      case Owned::Pay:
+        ClickCaptionButton(Game()->Layout().pay);
+        owned = Game()->PayWindow();
+        break;
+      case Owned::Activation:
+        ClickCaptionButton(Game()->Layout().activation);
+        owned = Game()->ActivationWindow();
+        break;
+      case Owned::Chat:
+        Game()->SendMessage(WM_SERVICE_SHOW, 0);
+        owned = Game()->ChatWindow();
+        break;
+    }
+    ASSERT_NE(owned, nullptr);
+    AltF4On(owned->m_hWnd);
   }
   // Runs `action` once on the next turn of a modal dialog's loop.
   void OnceInModalLoop(std::function<void()> action) {
@@ -106,6 +122,18 @@ TEST_P(NestedLoop, TheWindowGoesWithoutItsHandlerTouchingIt) {
   EXPECT_EQ(desk->messageBoxes.size(), route.answers.size());
 }
 
+// The launcher's exit question, asked from a window's close button or Alt+F4: while it is open the
+// tray's "退出" ends the program and the application deletes the launcher; the windows that the
+// launcher's end takes down go too.
+Route ExitQuestionFrom(const std::string& window, bool withGame, std::function<void(NestedLoop&)> ask) {
+  return Route{"LauncherDeletedWhileTheExitQuestionFrom" + window + "IsOpen", withGame, {IDOK},
+               [ask](NestedLoop& t) {
+                 t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
+                 ask(t);
+               },
+               false};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Routes, NestedLoop,
     ::testing::Values(
@@ -128,30 +156,11 @@ INSTANTIATE_TEST_SUITE_P(
                 t.ClickGameClose();
               },
               true},
-        Route{"LauncherDeletedWhileItsExitQuestionIsOpen", false, {IDOK},
-              [](NestedLoop& t) {
-                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
-                t.ClickLauncherClose();
-              },
-              false},
-        Route{"LauncherDeletedWhileTheAccessDialogsExitQuestionIsOpen", false, {IDOK},
-              [](NestedLoop& t) {
-                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
-                t.AltF4OnAccessDialog();
-              },
-              false},
-        Route{"LauncherDeletedWhileThePayPopupsExitQuestionIsOpen", true, {IDOK},
-              [](NestedLoop& t) {
-                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
-                t.AltF4OnPopup(true);
-              },
-              false},
-        Route{"LauncherDeletedWhileTheActivationPopupsExitQuestionIsOpen", true, {IDOK},
-              [](NestedLoop& t) {
-                t.Desk().whileBoxOpen.push_back([&t] { t.TrayExitAndDeleteLauncher(); });
-                t.AltF4OnPopup(false);
-              },
-              false}),
-    [](const ::testing::TestParamInfo<Route>& info) { return std::string(info.param.what); });
+        ExitQuestionFrom("LauncherCloseButton", false, [](NestedLoop& t) { t.ClickLauncherClose(); }),
+        ExitQuestionFrom("AccessDialog", false, [](NestedLoop& t) { t.AltF4OnAccessDialog(); }),
+        ExitQuestionFrom("PayPopup", true, [](NestedLoop& t) { t.AltF4InGameOwned(Owned::Pay); }),
+        ExitQuestionFrom("ActivationPopup", true, [](NestedLoop& t) { t.AltF4InGameOwned(Owned::Activation); }),
+        ExitQuestionFrom("ChatWindow", true, [](NestedLoop& t) { t.AltF4InGameOwned(Owned::Chat); })),
+    [](const ::testing::TestParamInfo<Route>& info) { return info.param.what; });
 
 }  // namespace
