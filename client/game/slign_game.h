@@ -69,6 +69,9 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   // Customer service: the chat window (or null), the shared flags, the fields (absent before the
   // first start), the running heartbeat (or null) and the chat page address.
   CVipmsgWnd* ChatWindow() const { return m_pVipmsgWnd; }
+  // The pay and activation pop-ups, or null.
+  CPayWnd* PayWindow() const { return m_pPayWnd; }
+  CJihuoWnd* ActivationWindow() const { return m_pJihuoWnd; }
   const game_service::ServiceState& ServiceFlags() const { return *m_service; }
   const std::optional<game_service::ServiceFields>& ServiceFieldsNow() const { return m_serviceFields; }
   const game_service::Heartbeat* HeartbeatNow() const { return m_heartbeat.get(); }

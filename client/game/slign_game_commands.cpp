@@ -11,9 +11,10 @@
 using namespace platform;
 
 void CSlignGame::LeaveGameCommand() {
-  if (MessageBox(nullptr, L"确定要退出当前正在玩的游戏吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK) {
-    m_host.LeaveGame();
-  }
+  const WindowWatch self(*this);
+  const int answer = MessageBox(nullptr, L"确定要退出当前正在玩的游戏吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION);
+  // Gone meanwhile (the launcher's exit, an earlier leave): the launcher has this window already.
+  if (answer == IDOK && self.Alive()) m_host.LeaveGame();
 }
 
 // F9: the page the game was opened with, not the page shown now.

@@ -65,8 +65,9 @@ void CSlignGame::OnLButtonUp(UINT, POINT pt) {
   SyncActivationRect();
   PressOutcome out = m_buttons.OnUp(m_layout, Context(), pt);
   InvalidateAll(out.invalidate);
-  Perform(out.action);
-  if (IsWindow(m_hWnd)) Default();
+  const WindowWatch self(*this);
+  Perform(out.action);  // the leave question and the boss-key dialog run a message loop
+  if (self.Alive()) Default();
 }
 
 void CSlignGame::OnLButtonDblClk(UINT, POINT pt) {

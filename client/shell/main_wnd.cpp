@@ -130,10 +130,11 @@ void CMainWnd::OnLButtonUp(UINT flags, POINT pt) {
   ReleaseOutcome r = LauncherRelease(m_buttons, pt);
   if (r.redraw) RedrawLauncher();
   auto open = [](const std::wstring& url) { ShellExecute(nullptr, L"open", url, L"", L"", SW_SHOW); };
+  const WindowWatch self(*this);
   switch (r.action) {
     case LauncherAction::ConfirmClose:
-      ConfirmExit();
-      if (!IsWindow(m_hWnd)) return;
+      ConfirmExit();  // runs the question's message loop
+      if (!self.Alive()) return;
       break;
     case LauncherAction::Minimize: SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
     case LauncherAction::OpenHome: open(HomePageUrl()); break;
@@ -142,7 +143,7 @@ void CMainWnd::OnLButtonUp(UINT flags, POINT pt) {
     case LauncherAction::OpenForum: open(ForumPageUrl()); break;
     case LauncherAction::None: break;
   }
-  if (IsWindow(m_hWnd)) CWnd::OnLButtonUp(flags, pt);
+  if (self.Alive()) CWnd::OnLButtonUp(flags, pt);
 }
 
 LRESULT CMainWnd::OnTrayCallback(LPARAM mouseMessage) {

@@ -35,10 +35,12 @@ void CMainWnd::LeaveGame() { PostMessage(WM_LEAVE_GAME); }
 
 void CMainWnd::StartChat() { PostMessage(WM_START_IM); }
 
+// Asked from the other windows' handlers too: whatever runs in the box's loop may take the
+// launcher down, or the application may delete it.
 void CMainWnd::ConfirmExit() {
-  if (MessageBox(nullptr, L"确定要退出吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION) == IDOK && IsWindow(m_hWnd)) {
-    SendMessage(WM_CLOSE);
-  }
+  const WindowWatch self(*this);
+  const int answer = MessageBox(nullptr, L"确定要退出吗？", L"退出提示", MB_OKCANCEL | MB_ICONQUESTION);
+  if (answer == IDOK && self.Alive()) SendMessage(WM_CLOSE);
 }
 
 // ---- Messages ----

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "window_internal.h"
 
 namespace platform {
 namespace {
@@ -75,6 +76,9 @@ BOOL CDialog::Create(int templateId, CWnd* parent) {
 }
 
 intptr_t CDialog::DoModal() {
+  // The modal loop counts as the dialog's own handling: an object deleted inside it goes when
+  // this returns.
+  HandlerScope modal(this);
   modal_ = true;
   ended_ = false;
   result_ = IDCANCEL;

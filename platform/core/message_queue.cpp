@@ -48,7 +48,9 @@ bool PreTranslate(MSG& msg) {
     if (!rec || rec->destroying || !rec->wnd) return false;
     // Read before the call: the handler may take the window (and its record) down.
     HWND parent = rec->parent;
-    if (rec->wnd->PreTranslateMessage(&msg)) return true;
+    CWnd* wnd = rec->wnd;
+    HandlerScope scope(wnd);
+    if (wnd->PreTranslateMessage(&msg)) return true;
     h = parent;
   }
   return false;

@@ -13,38 +13,14 @@ namespace platform {
 
 struct WindowAccess {
   static const MSG*& Current(CWnd& w) { return w.current_; }
+  static int& Depth(CWnd& w) { return w.handlerDepth_; }
+  static bool& DeletePending(CWnd& w) { return w.deletePending_; }
 };
 
 namespace {
 
-// A window procedure call in progress on this thread. A handler may destroy and delete its own
-// window (a pop-up closing itself), directly or through messages it sends; the object's
-// destructor marks every call of its own, and a marked call touches nothing of the object on
-// its way out.
-struct ProcFrame {
-  const CWnd* wnd;
-  ProcFrame* outer;
-  bool deleted = false;
-};
-thread_local ProcFrame* t_innermost = nullptr;
-
-class ProcScope {
- public:
-  explicit ProcScope(const CWnd* wnd) : frame_{wnd, t_innermost} { t_innermost = &frame_; }
-  ~ProcScope() { t_innermost = frame_.outer; }
-  ProcScope(const ProcScope&) = delete;
-  ProcScope& operator=(const ProcScope&) = delete;
-  bool ObjectDeleted() const { return frame_.deleted; }
-
- private:
-  ProcFrame frame_;
-};
-
-void MarkDeleted(const CWnd* wnd) {
-  for (ProcFrame* f = t_innermost; f; f = f->outer) {
-    if (f->wnd == wnd) f->deleted = true;
-  }
-}
+// The handler scopes now open on this thread, innermost first.
+thread_local HandlerScope* t_innermost = nullptr;
 
 NativeWindowInfo InfoOf(const WindowRecord& r) {
   NativeWindowInfo info;
@@ -127,10 +103,44 @@ void EnsureSurface(WindowRecord& rec) {
   if (!s || s->Width() != w || s->Height() != h) s = std::make_unique<Surface>(w, h);
 }
 
+HandlerScope::HandlerScope(CWnd* wnd) : wnd_(wnd), outer_(t_innermost) {
+  t_innermost = this;
+  ++WindowAccess::Depth(*wnd_);
+}
+
+HandlerScope::~HandlerScope() {
+  t_innermost = outer_;
+  if (gone_) return;
+  if (--WindowAccess::Depth(*wnd_) > 0 || !WindowAccess::DeletePending(*wnd_)) return;
+  WindowAccess::DeletePending(*wnd_) = false;
+  delete wnd_;  // the delete that came while a handler ran, now that none does
+}
+
+void HandlerScope::ObjectEnds(const CWnd* wnd) {
+  for (HandlerScope* s = t_innermost; s; s = s->outer_) {
+    if (s->wnd_ == wnd) s->gone_ = true;
+  }
+}
+
+void CWnd::operator delete(CWnd* wnd, std::destroying_delete_t) {
+  if (wnd->handlerDepth_ > 0) {
+    wnd->deletePending_ = true;
+    // The window goes now, as with any delete; only the object waits for its handlers.
+    wnd->DestroyWindow();
+    return;
+  }
+  void* block = dynamic_cast<void*>(wnd);  // the whole object, whichever class it is
+  wnd->~CWnd();
+  ::operator delete(block);
+}
+
+bool WindowWatch::Alive() const { return *lives_ && IsWindow(hwnd_); }
+
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-  MarkDeleted(this);
+  *lives_ = false;
+  HandlerScope::ObjectEnds(this);
   if (!m_hWnd) return;
   HWND h = m_hWnd;
   m_hWnd = nullptr;
@@ -182,7 +192,7 @@ LRESULT CWnd::Default() {
 }
 
 LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  ProcScope scope(this);
+  HandlerScope scope(this);
   MSG here{m_hWnd, msg, wParam, lParam};
   const MSG* saved = current_;
   current_ = &here;
@@ -218,7 +228,7 @@ LRESULT CWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KILLFOCUS: OnKillFocus(); break;
     default: result = DefWindowProc(msg, wParam, lParam); break;
   }
-  if (!scope.ObjectDeleted()) current_ = saved;
+  if (!scope.ObjectGone()) current_ = saved;
   return result;
 }
 

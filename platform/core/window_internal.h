@@ -7,6 +7,26 @@ namespace platform {
 
 struct WindowRecord;
 
+// A handler of a window object in progress on the UI thread: a call of its window procedure or
+// message filter, or its last notice after its window is gone. Every call into a window object
+// goes through one. While any is open, deleting the object is deferred to the end of the
+// outermost (see CWnd::operator delete). An object that ends anyway (a member or local window
+// object whose owner ends) marks its scopes, which then touch nothing of it.
+class HandlerScope {
+ public:
+  explicit HandlerScope(CWnd* wnd);
+  ~HandlerScope();
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
+  bool ObjectGone() const { return gone_; }
+  static void ObjectEnds(const CWnd* wnd);
+
+ private:
+  CWnd* wnd_;
+  HandlerScope* outer_;
+  bool gone_ = false;
+};
+
 // Input from the desktop, after PreTranslateMessage: hit-testing, cursor, client or
 // non-client mouse messages, keys.
 void DispatchInput(const MSG& msg);

@@ -41,7 +41,9 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (!OnUiThread()) return SendMessageFromWorker(hwnd, msg, wParam, lParam);
   WindowRecord* rec = FindRecord(hwnd);
   if (!rec || !rec->wnd) return 0;
-  return rec->wnd->WindowProc(msg, wParam, lParam);
+  CWnd* wnd = rec->wnd;
+  HandlerScope scope(wnd);
+  return wnd->WindowProc(msg, wParam, lParam);
 }
 
 BOOL IsWindowVisible(HWND hwnd) {
@@ -60,7 +62,10 @@ bool DestroyWindowHandle(HWND h) {
   if (!rec || rec->destroying) return false;
   ExposeInParent(*rec, rec->rect);
   rec->destroying = true;
-  if (rec->wnd) rec->wnd->WindowProc(WM_DESTROY, 0, 0);
+  if (CWnd* wnd = rec->wnd) {
+    HandlerScope scope(wnd);
+    wnd->WindowProc(WM_DESTROY, 0, 0);
+  }
   // Children and owned windows go with their parent or owner.
   for (HWND other : AllWindows()) {
     WindowRecord* o = FindRecord(other);
@@ -78,7 +83,10 @@ bool DestroyWindowHandle(HWND h) {
   if (g_capture == h) g_capture = nullptr;
   if (g_focus == h) g_focus = nullptr;
   if (g_foreground == h) g_foreground = nullptr;
-  if (rec->wnd) rec->wnd->WindowProc(WM_NCDESTROY, 0, 0);
+  if (CWnd* wnd = rec->wnd) {
+    HandlerScope scope(wnd);
+    wnd->WindowProc(WM_NCDESTROY, 0, 0);
+  }
   // The object may have deleted itself in its WM_DESTROY or WM_NCDESTROY handling: its
   // destructor then cleared the record's pointer.
   CWnd* wnd = rec->wnd;
@@ -87,7 +95,10 @@ bool DestroyWindowHandle(HWND h) {
     wnd->m_hWnd = nullptr;
     CWinApp* app = CWinApp::Current();
     bool isMain = app && app->m_pMainWnd == wnd;
-    wnd->PostNcDestroy();  // may delete the object
+    {
+      HandlerScope scope(wnd);
+      wnd->PostNcDestroy();  // may delete the object (at the end of the scope at the latest)
+    }
     if (isMain) PostQuitMessage(0);
   }
   return true;

@@ -339,6 +339,12 @@ int HeadlessBackend::MessageBox(HWND owner, const std::wstring& text, const std:
   }
   if ((type & 0xF) == MB_OK) answer = IDOK;
   messageBoxes.push_back({owner, text, caption, type, answer});
+  if (!whileBoxOpen.empty()) {
+    std::function<void()> action = std::move(whileBoxOpen.front());
+    whileBoxOpen.pop_front();
+    if (action) action();
+    Pump();
+  }
   return answer;
 }
 

@@ -84,6 +84,11 @@ class HeadlessBackend : public Backend {
   // Answers for the next message boxes, in order; when empty, `defaultAnswer` is used.
   std::deque<int> answers;
   int defaultAnswer = IDCANCEL;
+  // What happens while each of the next message boxes is open, in order: the action runs as
+  // inside the box's own message loop (the program's other windows and the desktop go on), and
+  // the messages posted meanwhile are dispatched before the box answers. A box with no action
+  // left answers at once.
+  std::deque<std::function<void()>> whileBoxOpen;
   // Runs posted messages and paints until nothing is left.
   void Pump();
   // Advances the virtual clock, firing due timers in time order (pumping after each).

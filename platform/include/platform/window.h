@@ -8,6 +8,7 @@
 // swallows messages.
 #include <functional>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "platform/types.h"
@@ -35,6 +36,11 @@ class CWnd {
  public:
   CWnd();
   virtual ~CWnd();
+  // Deleting a window object while one of its handlers runs (a handler that ran a message box,
+  // in whose loop another window deleted this one) destroys its window at once but frees the
+  // object only when its last handler returns: no handler ever runs on a freed object. A handler
+  // checks with a WindowWatch after a nested loop before it touches its window again.
+  static void operator delete(CWnd* wnd, std::destroying_delete_t);
   CWnd(const CWnd&) = delete;
   CWnd& operator=(const CWnd&) = delete;
 
@@ -123,7 +129,24 @@ class CWnd {
 
  private:
   friend struct WindowAccess;
+  friend class WindowWatch;
   const MSG* current_ = nullptr;
+  int handlerDepth_ = 0;        // handlers of this object now on the stack
+  bool deletePending_ = false;  // deleted during one of them
+  std::shared_ptr<bool> lives_ = std::make_shared<bool>(true);
+};
+
+// A weak look at a window, taken before a nested message loop (a message box, a modal dialog):
+// whatever runs inside may destroy the window or delete its object. Alive() is true while both
+// are there; when it is false the caller touches neither.
+class WindowWatch {
+ public:
+  explicit WindowWatch(const CWnd& wnd) : lives_(wnd.lives_), hwnd_(wnd.m_hWnd) {}
+  bool Alive() const;
+
+ private:
+  std::shared_ptr<const bool> lives_;
+  HWND hwnd_;
 };
 
 // Free functions that take handles; all are safe with a stale or null handle.

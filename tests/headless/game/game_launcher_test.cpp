@@ -2,61 +2,12 @@
 // the caption bar or the desktop closed the window, and toggling it with the boss key.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
-#include "game/slign_game.h"
-#include "headless/browser_headless.h"
-#include "platform/app.h"
+#include "launcher_game_fixture.h"
 #include "platform/headless.h"
-#include "platform/text.h"
-#include "shell/main_wnd.h"
-#include "web/web_dlg.h"
 
 using namespace platform;
 
 namespace {
-
-class LauncherGame : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::ofstream(WideToUtf8(GetProgramFolder()) + "static.ini", std::ios::trunc)
-        << "[dkmr]\nstart=0\nhotkey=121\nhotName=F10\nfilename=abc_123.exe\n";
-    desk = &headless::Install();
-    headless::InstallBrowserBackend();
-    wnd = new CMainWnd(StartMode::Normal);
-    ASSERT_TRUE(IsWindow(wnd->m_hWnd));
-    wnd->ShowWindow(SW_SHOW);
-    desk->Pump();
-    AccessPage()->FinishNavigation();
-    desk->Pump();
-  }
-  void TearDown() override {
-    if (wnd && IsWindow(wnd->m_hWnd)) wnd->SendMessage(WM_CLOSE);
-    delete wnd;
-    std::filesystem::remove(WideToUtf8(GetProgramFolder()) + "static.ini");
-  }
-  headless::HeadlessBrowser* AccessPage() {
-    return wnd->State().accessDlg ? headless::Browser(wnd->State().accessDlg->m_hWnd) : nullptr;
-  }
-  // The access page opens the game as the page script does.
-  void OpenFromPage(const std::wstring& payload = L"http://127.0.0.1:1/game/play/?s=1|x|S1 Dawn") {
-    ASSERT_EQ(AccessPage()->CallExternal(L"WD_JAPI", {L"OpenGame", payload}).hr, S_OK);
-  }
-  CSlignGame* Game() { return wnd->State().game; }
-  HWND GameHwnd() { return wnd->GameWindowHandle(); }
-  void ClickClose() {
-    const RECT r = Game()->Layout().close;
-    POINT p{r.left + 5, r.top + 5};
-    HWND g = GameHwnd();
-    desk->MouseMove(g, p);
-    desk->LButtonDown(g, p);
-    desk->LButtonUp(g, p);
-  }
-
-  headless::HeadlessBackend* desk = nullptr;
-  CMainWnd* wnd = nullptr;
-};
 
 TEST_F(LauncherGame, OpeningShowsTheGameMaximisedAndHidesTheLauncher) {
   OpenFromPage();

@@ -7,7 +7,9 @@
 #include <ostream>
 #include <string>
 
+#include "platform/app.h"
 #include "platform/backend.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 
@@ -17,6 +19,7 @@ namespace {
 
 constexpr UINT kForward = WM_USER + 1;  // wParam: the window to send kKillTarget to
 constexpr UINT kKillTarget = WM_USER + 2;
+constexpr UINT kAsk = WM_USER + 3;  // the handler runs a message box, then goes on with itself
 
 // How a window ends itself when its handler runs.
 enum class Ending {
@@ -38,6 +41,7 @@ class Doomed : public CWnd {
   bool deleteInNcDestroy = false;     // the window procedure deletes it at WM_NCDESTROY
   bool deleteInPostNcDestroy = false; // the usual self-deleting window
   CWnd* takeDownOnKey = nullptr;      // PreTranslateMessage destroys and deletes this window
+  bool* windowAfterBox = nullptr;     // kAsk: whether the window was still there after the box
 
   LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override {
     if (msg == WM_NCDESTROY && deleteInNcDestroy) {
@@ -58,6 +62,11 @@ class Doomed : public CWnd {
       CWnd* victim = reinterpret_cast<CWnd*>(lParam);
       victim->DestroyWindow();
       delete victim;
+      return TRUE;
+    }
+    if (wParam == kAsk) {
+      MessageBox(nullptr, L"go on?", L"", MB_OKCANCEL);
+      *windowAfterBox = IsWindow(m_hWnd) != FALSE;  // reads the object: it must still be there
       return TRUE;
     }
     End(onCommand);
@@ -205,6 +214,71 @@ TEST(NestedSendMessage, MessageFilterTakesItsOwnParentDown) {
   EXPECT_FALSE(IsWindow(childHwnd));
   EXPECT_EQ(parentDeletions, 1);
   EXPECT_EQ(childDeletions, 1);
+}
+
+// Deleted by whatever runs in the nested loop of one of its own handlers (a message box's loop,
+// a modal dialog's loop), as the launcher deletes the game window: the window goes at once, the
+// object only when the handler has returned.
+TEST(NestedLoop, ObjectDeletedInsideItsHandlersMessageBoxOutlivesTheHandler) {
+  headless::HeadlessBackend& desk = headless::Install();
+  int deletions = 0;
+  bool windowAfterBox = true;
+  auto* w = new Doomed(&deletions);
+  ASSERT_TRUE(w->CreateEx(0, L"asker", WS_POPUP | WS_VISIBLE, RECT{0, 0, 100, 100}, nullptr));
+  w->windowAfterBox = &windowAfterBox;
+  const HWND h = w->m_hWnd;
+  desk.whileBoxOpen.push_back([w, h, &deletions] {
+    delete w;
+    EXPECT_FALSE(IsWindow(h)) << "the window goes with the delete";
+    EXPECT_EQ(deletions, 0) << "the object waits for its handler";
+  });
+  EXPECT_EQ(::platform::SendMessage(h, WM_COMMAND, kAsk, 0), TRUE);
+  EXPECT_FALSE(windowAfterBox);
+  EXPECT_EQ(deletions, 1);
+  EXPECT_EQ(CWnd::FromHandle(h), nullptr);
+}
+
+class CountedDialog : public CDialog {
+ public:
+  explicit CountedDialog(int* deletions) : CDialog(kTemplate, nullptr), deletions_(deletions) {}
+  ~CountedDialog() override { ++*deletions_; }
+  static constexpr int kTemplate = 9101;
+
+ private:
+  int* deletions_;
+};
+
+TEST(NestedLoop, DialogDeletedInsideItsOwnModalLoopAnswersCancel) {
+  headless::HeadlessBackend& desk = headless::Install();
+  RegisterDialogTemplate(CountedDialog::kTemplate, DialogTemplate{WS_POPUP, 120, 80});
+  int deletions = 0;
+  auto* dialog = new CountedDialog(&deletions);
+  desk.onNestedLoop = [&desk, dialog] {
+    CountedDialog* doomed = dialog;
+    desk.onNestedLoop = nullptr;  // this hook is gone from here on
+    delete doomed;
+  };
+  EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+  EXPECT_EQ(deletions, 1);
+  desk.onNestedLoop = nullptr;
+}
+
+// A watch taken before a nested loop tells whether the object and its window are still there
+// without reading the object.
+TEST(NestedLoop, WatchSeesTheWindowAndTheObjectGo) {
+  headless::Install();
+  int deletions = 0;
+  auto* w = new Doomed(&deletions);
+  ASSERT_TRUE(w->CreateEx(0, L"watched", WS_POPUP, RECT{0, 0, 100, 100}, nullptr));
+  const WindowWatch before(*w);
+  EXPECT_TRUE(before.Alive());
+  w->DestroyWindow();
+  EXPECT_FALSE(before.Alive()) << "the window is gone, the object not";
+  ASSERT_TRUE(w->CreateEx(0, L"again", WS_POPUP, RECT{0, 0, 100, 100}, nullptr));
+  const WindowWatch again(*w);
+  delete w;
+  EXPECT_FALSE(again.Alive()) << "the object is gone";
+  EXPECT_EQ(deletions, 1);
 }
 
 }  // namespace
