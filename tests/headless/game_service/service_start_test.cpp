@@ -91,7 +91,9 @@ TEST_F(ServiceStart, ModulesThatFallShortStillRunTheHeartbeatAndPlaceTheButtonOn
     desk->Pump();
     EXPECT_EQ(!game->Layout().service.IsEmpty(), c.placedAtOnce);
     EXPECT_EQ(MessageTexts(), c.message ? std::vector<std::wstring>{c.message} : std::vector<std::wstring>{});
-    if (module.Loaded()) EXPECT_EQ(module.Calls().find("ongetlok") != std::string::npos, c.registersCallback);
+    if (module.Loaded()) {
+      EXPECT_EQ(module.Calls().find("ongetlok") != std::string::npos, c.registersCallback);
+    }
     // The heartbeat runs whatever the module did.
     EXPECT_TRUE(WaitFor([&] { return site->HeartbeatCount() > beats; }));
 
