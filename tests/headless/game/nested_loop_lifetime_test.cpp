@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/service/chat_mailbox.h"
 #include "launcher_game_fixture.h"
 #include "launcher_host/client_messages.h"
 #include "resources/resource_ids.h"
@@ -78,6 +79,9 @@ class NestedLoop : public LauncherGame, public ::testing::WithParamInterface<Rou
         owned = Game()->ActivationWindow();
         break;
       case Owned::Chat:
+        // The page the customer-service module names for the chat (only a web page opens one),
+        // whether or not a module answered in this build.
+        game_service::ChatMailbox::Instance().Deliver(L"http://127.0.0.1:1/chat/");
         Game()->SendMessage(WM_SERVICE_SHOW, 0);
         owned = Game()->ChatWindow();
         break;
