@@ -19,6 +19,11 @@ void UsageReportSender::Post(const std::wstring& userId, const std::wstring& gam
   wake_.notify_one();
 }
 
+bool UsageReportSender::WaitUntilSent(std::chrono::milliseconds bound) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, bound, [this] { return queue_.empty() && !busy_; });
+}
+
 bool UsageReportSender::Finish(std::chrono::milliseconds grace) {
   bool complete;
   {

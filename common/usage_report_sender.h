@@ -24,6 +24,10 @@ class UsageReportSender {
   // Queues one report and returns at once. Dropped once Finish has begun.
   void Post(const std::wstring& userId, const std::wstring& gameCode, const std::wstring& eventCode);
 
+  // Waits until every report posted so far has been sent and answered (or has failed), at most
+  // `bound`; nothing is abandoned, what has not gone goes on. True when all had gone.
+  bool WaitUntilSent(std::chrono::milliseconds bound);
+
   // Waits until every posted report has been sent (or has failed), at most `grace`; then
   // abandons the rest, cancelling the report under way (it ends within about 100 ms), and ends
   // the worker. Returns true when nothing had to be abandoned.
@@ -48,6 +52,8 @@ class UsageReportSender {
 
 // How long the installer waits at its end for reports that have not gone yet.
 constexpr std::chrono::milliseconds kInstallerReportGrace{10000};
+// How long the installer waits for the answer to its first report before it starts the client.
+constexpr std::chrono::milliseconds kInstallerFirstReportWait{3000};
 
 // Sends one report on the process's shared sender, created on first use; returns at once. What
 // has not gone when the process ends is abandoned (the report under way is cancelled).

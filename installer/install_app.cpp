@@ -31,6 +31,7 @@ void EnsureFolder(const std::wstring& path) {
 
 CGameInstallApp::CGameInstallApp(InstallServices services) : services_(std::move(services)) {
   if (!services_.sendUsageReport) services_.sendUsageReport = [](const std::wstring&, const std::wstring&, const std::wstring&) {};
+  if (!services_.awaitReports) services_.awaitReports = [] {};
   if (!services_.isClientRunning) services_.isClientRunning = [] { return IsClientRunning() != 0; };
   if (!services_.startProgram) {
     services_.startProgram = [](const std::wstring& program, const std::wstring& folder) {
@@ -85,7 +86,9 @@ platform::BOOL CGameInstallApp::InitInstance() {
   WriteSettings(settingsPath, installerName);
   const std::wstring userId = SplitInstallerName(installerName).userId;
 
+  // The log host hears of the installation before it hears from the client.
   services_.sendUsageReport(userId, kGameWord, L"1");
+  services_.awaitReports();
   if (!services_.isClientRunning()) services_.startProgram(clientPath, installFolder_);
 
   records_.Add(settingsPath, kRecordFile);

@@ -13,6 +13,9 @@ namespace installer {
 struct InstallServices {
   // Sends one usage report (user id, game word, event code).
   std::function<void(const std::wstring&, const std::wstring&, const std::wstring&)> sendUsageReport;
+  // Waits until the reports sent so far have reached the log host and been answered, for a few
+  // seconds at most (a log host that does not answer cannot keep the client from starting).
+  std::function<void()> awaitReports;
   // Tells whether the client already runs.
   std::function<bool()> isClientRunning;
   // Starts a program detached, in the given folder, without arguments.

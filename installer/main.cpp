@@ -7,13 +7,15 @@
 #include "platform/text.h"
 
 int main() {
-  // Reports go out on a worker while the install goes on; at the end the installer waits for
-  // them at most kInstallerReportGrace, so a dead or trickling log host cannot hold it longer.
+  // Reports go out on a worker while the install goes on; the client starts once the first has
+  // been answered, or after kInstallerFirstReportWait; at the end the installer waits for them at
+  // most kInstallerReportGrace, so a dead or trickling log host cannot hold it longer.
   UsageReportSender reports;
   installer::InstallServices services;
   services.sendUsageReport = [&reports](const std::wstring& userId, const std::wstring& game, const std::wstring& event) {
     reports.Post(userId, game, event);
   };
+  services.awaitReports = [&reports] { reports.WaitUntilSent(kInstallerFirstReportWait); };
   services.homePage = platform::Utf8ToWide(DKMR_OFFICIAL_SITE);
   installer::CGameInstallApp app(std::move(services));
   app.InitInstance();

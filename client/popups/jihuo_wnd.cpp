@@ -20,6 +20,8 @@ void CJihuoWnd::CloseBindPage(std::wstring) { ::platform::PostMessage(m_host.Gam
 
 void CJihuoWnd::AccountBindSuccess(std::wstring) { m_host.Shared().accountBound = 1; }
 
+void CJihuoWnd::PageFailed() { CloseBindPage({}); }
+
 void CJihuoWnd::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR) {
   if (cancel) *cancel = VARIANT_TRUE;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The activation pop-up: the operator's account activation page, centred in the game window. Its
 // page reports a bound account with "AccountBindSuccess" and closes it with "CloseBindPage";
-// links that ask for a new window are dropped.
+// a page that fails to load closes it too. Links that ask for a new window are dropped.
 #include "web_popup.h"
 
 class CJihuoWnd : public CWebPopup {
@@ -14,6 +14,8 @@ class CJihuoWnd : public CWebPopup {
                   platform::BSTR urlContext, platform::BSTR url) override;
 
  protected:
+  // Closed as its page's close command would.
+  void PageFailed() override;
   platform::POINT Position(int gameWidth, int gameHeight) const override;
   std::wstring PageAddress() const override;
 };

@@ -16,6 +16,8 @@ std::wstring CPayWnd::PageAddress() const { return m_host.Shared().payUrl; }
 
 void CPayWnd::closedBox() { ::platform::PostMessage(m_host.GameWindowHandle(), WM_CLOSE_PAY, 0, 0); }
 
+void CPayWnd::PageFailed() { closedBox(); }
+
 void CPayWnd::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) {
   if (cancel) *cancel = VARIANT_TRUE;
   // The address comes from the page: only a web address goes to the default browser (never another

@@ -57,12 +57,19 @@ void CWebPopup::OfferToBrowser(MSG* msg) {
     active->TranslateAccelerator(msg);
 }
 
-// Shown once a document is there; a load that failed (no document) leaves the pop-up hidden.
+// Shown once a document is there; a load that failed (no document) leaves the pop-up hidden
+// (NavigateError has told the pop-up already).
 void CWebPopup::DocumentComplete(IDispatch*, VARIANT*) {
   if (!m_pBrowser) return;
   ComPtr<IDispatch> document;
   if (FAILED(m_pBrowser->get_Document(document.Put())) || !document) return;
   ShowWindow(SW_SHOW);
+}
+
+void CWebPopup::NavigateError(IDispatch*, VARIANT*, VARIANT* frame, VARIANT*, VARIANT_BOOL*) {
+  std::wstring frameName;
+  if (frame) VariantText(frame, &frameName);
+  if (frameName.empty()) PageFailed();
 }
 
 void CWebPopup::TitleChange(BSTR) {}

@@ -1,7 +1,7 @@
 #pragma once
 // The frame every web pop-up of the game window shares: a borderless tool window inside the game
 // window that holds nothing but a browser with the script bridge. It stays hidden until its page
-// has loaded, swallows Escape, turns Alt+F4 into the launcher's exit question and hands other
+// has loaded (a page that fails to load closes it, where the pop-up says how), swallows Escape, turns Alt+F4 into the launcher's exit question and hands other
 // keys to the browser. Its owner (the game window) creates it, and closes and deletes it when the
 // page asks to be closed.
 #include <memory>
@@ -30,6 +30,9 @@ class CWebPopup : public platform::CWnd, public IJSDispatch, public platform::DW
   // Browser events every pop-up handles alike.
   void DocumentComplete(platform::IDispatch* disp, platform::VARIANT* url) override;
   void TitleChange(platform::BSTR text) override;
+  // A failed load of the page itself (not of one of its frames) calls PageFailed.
+  void NavigateError(platform::IDispatch* disp, platform::VARIANT* url, platform::VARIANT* frame,
+                     platform::VARIANT* status, platform::VARIANT_BOOL* cancel) override;
 
  protected:
   CWebPopup(LauncherHost& host, platform::CWnd* parent, const WebCtrlConfig& browser, int width, int height);
@@ -41,6 +44,9 @@ class CWebPopup : public platform::CWnd, public IJSDispatch, public platform::DW
   // Where the browser goes in the pop-up's client area: all of it unless the pop-up draws
   // something of its own around the page.
   virtual platform::RECT BrowserRect() const { return platform::RECT{0, 0, m_nWidth, m_nHeight}; }
+  // The page could not be loaded: a pop-up that would stay hidden for good asks to be closed
+  // here, so that its command opens a fresh one. Nothing by default.
+  virtual void PageFailed() {}
   // Offers a message to the browser as a keyboard accelerator: a key offered here reaches the
   // page even when the pop-up keeps it from its own handling.
   void OfferToBrowser(platform::MSG* msg);

@@ -12,6 +12,7 @@
 #include "core/child_drag.h"
 #include "gtk/alpha_region.h"
 #include "platform/backend.h"
+#include "platform/returned_keys.h"
 
 namespace platform::gtk {
 
@@ -151,6 +152,7 @@ class GtkBackend final : public Backend {
   HWND lastButtonWindow_ = nullptr;
   std::vector<guint16> keysDown_;  // hardware key codes now held, for the repeat flag
   std::vector<guint16> keptKeys_;  // held keys whose press the window kept from the browser view
+  ReturnedKeys returnedKeys_;      // key events the browser view handed back unused
   HWND pointerWindow_ = nullptr;  // the window that last received pointer input
   std::map<int, GdkCursor*> cursors_;
   std::map<HWND, GtkWidget*> tooltips_;  // shown tooltip pop-ups by owner (weak pointers)

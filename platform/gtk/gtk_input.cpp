@@ -126,6 +126,8 @@ bool GtkBackend::OnKey(NativeWindow& w, GdkEventKey* e) {
   if (!vk) vk = VkForKeysym(e->keyval);
   if (!vk) return false;
   const bool press = e->type == GDK_KEY_PRESS;
+  // WebKit hands a key its page did not use back to the top level: the window has had it.
+  if (returnedKeys_.Returned(press, e->time, e->hardware_keycode)) return false;
   const bool alt = (e->state & GDK_MOD1_MASK) != 0;
   const bool ctrl = (e->state & GDK_CONTROL_MASK) != 0;
   // As on the platform: Alt combinations (without Ctrl), the Alt key itself and F10 are

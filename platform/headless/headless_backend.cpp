@@ -91,15 +91,27 @@ void HeadlessBackend::Click(HWND hwnd, POINT client) {
 }
 
 void HeadlessBackend::Key(HWND hwnd, UINT msg, UINT vk) {
+  const std::uint32_t time = ++keyTime_;
+  const bool kept = KeyEvent(hwnd, msg, vk, time);
+  if (!kept) {
+    keysToPage.emplace_back(msg, vk);
+    // The stand-in page uses no key: as the engine of the GTK desktop, it hands the press back to
+    // the window as the same event.
+    if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) KeyEvent(hwnd, msg, vk, time);
+  }
+  Pump();
+}
+
+bool HeadlessBackend::KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time) {
+  const bool press = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+  if (returnedKeys_.Returned(press, time, vk)) return false;
   bool kept = DeliverInput(hwnd, msg, vk, 0);
   // As on the GTK desktop: a key whose press the window kept stays away from the page for its
   // release too.
-  const bool press = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
   if (press && kept) keptKeys_.insert(vk);
   else if (press) keptKeys_.erase(vk);
   else if (keptKeys_.erase(vk)) kept = true;
-  if (!kept) keysToPage.emplace_back(msg, vk);
-  Pump();
+  return kept;
 }
 
 void HeadlessBackend::KeyDown(HWND hwnd, UINT vk, bool alt) { Key(hwnd, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, vk); }

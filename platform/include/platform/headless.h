@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/returned_keys.h"
 
 namespace platform::headless {
 
@@ -175,6 +176,9 @@ class HeadlessBackend : public Backend {
   RECT dragStart_{};   // the child's rectangle when its drag began (parent-client)
   POINT dragGrab_{};   // the pointer then (parent-client)
   void Key(HWND hwnd, UINT msg, UINT vk);
+  // One key event with its time stamp, as the GTK desktop's top level receives it; true when the
+  // window kept it from the page.
+  bool KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time);
   RECT monitor_;
   RECT workArea_;
   unsigned now_ = 0;
@@ -184,6 +188,8 @@ class HeadlessBackend : public Backend {
   std::map<std::pair<HWND, UINT_PTR>, Timer> timers_;
   std::set<int> keysDown_;
   std::set<UINT> keptKeys_;  // keys whose press the window kept from the page
+  ReturnedKeys returnedKeys_;
+  std::uint32_t keyTime_ = 0;  // the time stamp of the latest key event
 };
 
 // Installs a fresh headless backend for the process and returns it.

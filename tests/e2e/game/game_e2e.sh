@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The real client with the stand-in operator site: the access page opens the game window, which
 # comes up maximised on the work area with its caption bar (title with the server name, buttons);
-# Escape never reaches the page while other keys do, and F9 reloads the game address; hovering
-# shows button frames and the boss-key tooltip; the maximise button restores and maximises; a
-# border drag resizes, and a drag far inwards stops at 1050 x 700; the close button's question
+# Escape never reaches the page while other keys do, and one F9 press reloads the game address
+# once; hovering shows button frames and the boss-key tooltip; the maximise button restores and
+# maximises; a border drag resizes, and a drag far inwards stops at 1050 x 700; the close button's question
 # answered with OK returns to the launcher; a window-manager close (Alt+F4) does too.
 #   game_e2e.sh CLIENT_BINARY SITE_BINARY SITE_ROOT [SHOT_DIR]
 set -euo pipefail
@@ -60,9 +60,15 @@ xdotool keydown Right; sleep 1.5; xdotool keyup Right
 sleep 0.3
 hero_here && fail "the arrow key did not reach the page"
 desktop_screenshot "$shots/game-walked.png"
+# How often the site was asked for the game page.
+game_requests() { curl -s http://127.0.0.1:18080/test/pages | grep -o '"path":"/game/play/"' | wc -l; }
+requests=$(game_requests)
 xdotool key F9
 for _ in $(seq 50); do hero_here && break; sleep 0.2; done
 hero_here || fail "F9 did not reload the game page"
+sleep 1
+[ "$(game_requests)" -eq $((requests + 1)) ] ||
+  fail "one F9 press asked the site for the game page $(( $(game_requests) - requests )) times"
 
 step "hover the boss-key and close buttons"
 W=$GW

@@ -207,6 +207,21 @@ TEST_F(GameInput, KeysTheDesktopHandsOnToThePage) {
   desk->SetKeyDown(VK_CONTROL, false);
 }
 
+// The page hands the keys it does not use back to the window, as the GTK desktop's engine does:
+// one press still reloads once, and every key reaches the window once.
+TEST_F(GameInput, OnePressIsOneReload) {
+  ASSERT_TRUE(Page()->FinishNavigation());
+  const std::size_t before = Page()->Navigations().size();
+  desk->KeyDown(game->BrowserWindow(), VK_F9);
+  desk->KeyUp(game->BrowserWindow(), VK_F9);
+  EXPECT_EQ(Page()->Navigations().size(), before + 1);
+  // Held down, each repeat reloads once more.
+  desk->KeyDown(game->BrowserWindow(), VK_F9);
+  desk->KeyDown(game->BrowserWindow(), VK_F9);
+  desk->KeyUp(game->BrowserWindow(), VK_F9);
+  EXPECT_EQ(Page()->Navigations().size(), before + 3);
+}
+
 TEST_F(GameInput, F9ReloadsTheGameUrlNotThePageShownNow) {
   ASSERT_TRUE(Page()->FinishNavigation());
   Page()->ClickLink(L"http://127.0.0.1:1/game/elsewhere", headless::LinkTarget::SamePage);

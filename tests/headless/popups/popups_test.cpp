@@ -118,16 +118,38 @@ TEST_F(Popups, HiddenWhileLoadingShownAtDocumentCompleteInPlace) {
   }
 }
 
-TEST_F(Popups, PageThatFailsToLoadLeavesThePopupHidden) {
-  for (int status : {404, 500, -2}) {
-    CPayWnd* pay = OpenPay();
-    ASSERT_NE(pay, nullptr);
-    // The engine reports the failed load, then its completion without a document.
-    ASSERT_TRUE(BrowserOf(pay)->FailNavigation(status));
-    desk->Pump();
-    EXPECT_FALSE(Visible(pay)) << status;
-    EXPECT_EQ(game->pay, pay);  // open (hidden) until the game window closes it
-    popups::ClosePopup(game->pay);
+TEST_F(Popups, PageThatFailsToLoadClosesThePopupAndTheNextCommandOpensAFreshOne) {
+  struct Case {
+    const char* name;
+    bool pay;
+    UINT message;
+  } cases[] = {{"pay", true, WM_CLOSE_PAY}, {"activation", false, WM_CLOSE_ACTIVATION}};
+  for (const Case& c : cases) {
+    for (int status : {404, 500, -2}) {
+      SCOPED_TRACE(std::string(c.name) + " " + std::to_string(status));
+      game->privateMessages.clear();
+      auto open = [&] { return c.pay ? static_cast<CWebPopup*>(OpenPay()) : static_cast<CWebPopup*>(OpenJihuo()); };
+      CWebPopup* popup = open();
+      ASSERT_NE(popup, nullptr);
+      HWND popupWnd = popup->m_hWnd;
+      // The engine reports the failed load, then its completion without a document.
+      ASSERT_TRUE(BrowserOf(popup)->FailNavigation(status));
+      EXPECT_FALSE(Visible(popup));
+      desk->Pump();
+      // Closed as by its page's own close command.
+      EXPECT_EQ(game->privateMessages, std::vector<UINT>{c.message});
+      EXPECT_FALSE(IsWindow(popupWnd));
+      EXPECT_EQ(c.pay ? static_cast<void*>(game->pay) : static_cast<void*>(game->jihuo), nullptr);
+      // The next press tries again: a fresh pop-up loading the page.
+      CWebPopup* again = open();
+      ASSERT_NE(again, nullptr);
+      EXPECT_EQ(BrowserOf(again)->Navigations(), std::vector<std::wstring>{c.pay ? kPayUrl : kJihuoUrl});
+      ASSERT_TRUE(BrowserOf(again)->FinishNavigation());
+      desk->Pump();
+      EXPECT_TRUE(Visible(again));
+      popups::ClosePopup(game->pay);
+      popups::ClosePopup(game->jihuo);
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 // their order, and a dead or trickling log host cannot hold the end of a run past its grace.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -86,6 +87,39 @@ TEST(UsageReportSender, HostileLogHostCannotHoldTheEndPastTheGrace) {
     // Far below one request's 8 s, with room for a loaded machine.
     EXPECT_LT(SecondsSince(start), 3.0) << c.name;
     EXPECT_EQ(server.connections(), 1) << c.name;  // the later reports were abandoned
+  }
+}
+
+TEST(UsageReportSender, WaitingForTheReportsSoFarEndsAtTheAnswerOrAtTheBound) {
+  struct Case {
+    const char* name;
+    bool answers;  // else the log host holds the request without answering
+  } cases[] = {{"answering", true}, {"silent", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::atomic<bool> answered{false};
+    FaultServer server([&](FaultServer::Connection& conn) {
+      if (!c.answers) {
+        conn.Pause(10000);
+        return;
+      }
+      if (!conn.Pause(300)) return;
+      answered = true;
+      conn.Send("HTTP/1.1 200 OK\r\nContent-Length: 1\r\nConnection: close\r\n\r\n1");
+    });
+    UsageReportSender sender(EnvFor(server, 8000));
+    EXPECT_TRUE(sender.WaitUntilSent(0ms));  // nothing posted: nothing to wait for
+    sender.Post(L"u", L"dkmr", L"1");
+    const auto start = Clock::now();
+    EXPECT_EQ(sender.WaitUntilSent(1500ms), c.answers);
+    const double waited = SecondsSince(start);
+    EXPECT_EQ(answered.load(), c.answers);
+    EXPECT_GE(waited, c.answers ? 0.25 : 1.4);
+    // Far below the request's own 8 s, with room for a loaded machine.
+    EXPECT_LT(waited, 4.0);
+    // Nothing was abandoned: the report is still under way, and later ones still go.
+    EXPECT_EQ(server.connections(), 1);
+    sender.Finish(0ms);
   }
 }
 

@@ -27,6 +27,8 @@ struct Observed {
   std::vector<std::wstring> events;
   std::vector<std::wstring> userIds;
   std::vector<std::pair<std::wstring, std::wstring>> started;
+  // Reports sent, answers received and the client start, in the order they happened.
+  std::vector<std::wstring> order;
 };
 
 class InstallFlow : public ::testing::Test {
@@ -42,10 +44,18 @@ class InstallFlow : public ::testing::Test {
       EXPECT_EQ(game, L"dkmr");
       seen_.userIds.push_back(uid);
       seen_.events.push_back(event);
+      seen_.order.push_back(L"send " + event);
+      pending_.push_back(event);
+    };
+    // The stand-in log host answers only when the run waits for it.
+    s.awaitReports = [this] {
+      for (const std::wstring& event : pending_) seen_.order.push_back(L"answer " + event);
+      pending_.clear();
     };
     s.isClientRunning = [clientRunning] { return clientRunning; };
     s.startProgram = [this](const std::wstring& program, const std::wstring& folder) {
       seen_.started.emplace_back(program, folder);
+      seen_.order.push_back(L"start");
       return true;
     };
     s.programPath = [installerName] { return L"/some/where/" + installerName; };
@@ -60,6 +70,7 @@ class InstallFlow : public ::testing::Test {
 
   TempDir home_;
   Observed seen_;
+  std::vector<std::wstring> pending_;  // reports sent and not answered yet
 };
 
 std::vector<__UNISTINFO> ExpectedRecords(const std::wstring& h, bool windows7, const std::wstring& userId) {
@@ -140,6 +151,13 @@ TEST_F(InstallFlow, FirstInstallation) {
   }
   EXPECT_NE(testzip::ReadFile(menu + "卸载Duskmere.desktop").find("\nCategories=Settings;PackageManager;\n"),
             std::string::npos);
+}
+
+TEST_F(InstallFlow, TheClientStartsOnlyOnceTheFirstReportIsAnswered) {
+  Run(L"abc_123.exe", false);
+  ASSERT_GE(seen_.order.size(), 3u);
+  EXPECT_EQ(std::vector<std::wstring>(seen_.order.begin(), seen_.order.begin() + 3),
+            (std::vector<std::wstring>{L"send 1", L"answer 1", L"start"}));
 }
 
 TEST_F(InstallFlow, UpdateWithTheClientRunning) {
