@@ -128,7 +128,9 @@ std::vector<RECT> RefreshRects(const CaptionLayout& l, bool cleaning) {
     rects.push_back(c);
   } else {
     rects.push_back(RECT{c.left + 22, c.top, c.right, c.bottom});
-    rects.push_back(RECT{c.left, c.top, c.left + 4, c.bottom});  // up to the spinner's first column
+    // Up to the spinner's first column, not into it: a strip to L + 5 would take that column, and
+    // every caption repaint would blank it until the spinner's next frame.
+    rects.push_back(RECT{c.left, c.top, c.left + 4, c.bottom});
     rects.push_back(RECT{c.left, c.top, c.left + 22, c.top + 2});
     rects.push_back(RECT{c.left, c.bottom - 2, c.left + 22, c.bottom});
   }

@@ -175,10 +175,13 @@ Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
 
 Surface::~Surface() { ClearPaintArea(); }
 
-void Surface::SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
+void Surface::SetPaintArea(const std::vector<RECT>& area, std::vector<RECT> excluded) {
   ClearPaintArea();
-  cairo_rectangle_int_t whole{area.left, area.top, area.Width(), area.Height()};
-  impl_->paintArea = cairo_region_create_rectangle(&whole);
+  impl_->paintArea = cairo_region_create();
+  for (const RECT& r : area) {
+    cairo_rectangle_int_t part{r.left, r.top, r.Width(), r.Height()};
+    if (part.width > 0 && part.height > 0) cairo_region_union_rectangle(impl_->paintArea, &part);
+  }
   for (const RECT& r : excluded) {
     cairo_rectangle_int_t cut{r.left, r.top, r.Width(), r.Height()};
     if (cut.width > 0 && cut.height > 0) cairo_region_subtract_rectangle(impl_->paintArea, &cut);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "core/clip_rects.h"
 #include "platform/app.h"
 #include "platform/backend.h"
 #include "window_internal.h"
@@ -100,7 +101,15 @@ void EnsureSurface(WindowRecord& rec) {
   int h = std::max<LONG>(rec.rect.Height(), 1);
   std::lock_guard lock(rec.surface->mutex);
   auto& s = rec.surface->surface;
-  if (!s || s->Width() != w || s->Height() != h) s = std::make_unique<Surface>(w, h);
+  if (s && s->Width() == w && s->Height() == h) return;
+  s = std::make_unique<Surface>(w, h);
+  // Nothing of the new surface is painted yet: the next paint covers it all.
+  rec.updateRegion.assign(1, RECT{0, 0, w, h});
+}
+
+void Validate(WindowRecord& rec) {
+  rec.invalid = false;
+  rec.updateRegion.clear();
 }
 
 HandlerScope::HandlerScope(CWnd* wnd) : wnd_(wnd), outer_(t_innermost) {
@@ -266,7 +275,7 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ERASEBKGND:
       return 0;
     case WM_PAINT: {
-      if (WindowRecord* rec = FindRecord(h)) rec->invalid = false;
+      if (WindowRecord* rec = FindRecord(h)) Validate(*rec);
       return 0;
     }
     default:
@@ -447,16 +456,10 @@ namespace {
 void InvalidateOnUiThread(HWND hwnd, const RECT* r) {
   WindowRecord* rec = FindRecord(hwnd);
   if (!rec) return;
-  RECT full{0, 0, rec->rect.Width(), rec->rect.Height()};
-  RECT add = r ? *r : full;
-  if (!rec->invalid) {
-    rec->invalidRect = add;
-  } else {
-    rec->invalidRect.left = std::min(rec->invalidRect.left, add.left);
-    rec->invalidRect.top = std::min(rec->invalidRect.top, add.top);
-    rec->invalidRect.right = std::max(rec->invalidRect.right, add.right);
-    rec->invalidRect.bottom = std::max(rec->invalidRect.bottom, add.bottom);
-  }
+  const RECT full{0, 0, rec->rect.Width(), rec->rect.Height()};
+  // The region keeps each rectangle as it is: merging them into their bounding box would repaint
+  // the places between them, over what worker threads draw there.
+  draw::Unite(rec->updateRegion, r ? draw::Intersect(*r, full) : full);
   rec->invalid = true;
   if (HasBackend()) GetBackend().Wakeup();
 }

@@ -42,6 +42,8 @@ void ResetQuit();
 POINT ClientOrigin(const WindowRecord& rec);
 // The window's surface, resized to its client size when needed.
 void EnsureSurface(WindowRecord& rec);
+// The window has been painted: no WM_PAINT is owed and its update region is empty.
+void Validate(WindowRecord& rec);
 // The rectangles of the visible child windows of `parent`, in its client coordinates.
 std::vector<RECT> VisibleChildRects(HWND parent);
 // A visible child window leaves the area `r` of its parent (it is hidden, moved or destroyed):

@@ -211,13 +211,13 @@ bool PaintInvalidWindows() {
     WindowRecord* rec = FindRecord(h);
     if (!rec || rec->destroying || !rec->invalid || !IsWindowVisible(h)) continue;
     if (rec->exStyle & WS_EX_LAYERED || !rec->wnd) {
-      rec->invalid = false;
+      Validate(*rec);
       continue;
     }
     any = true;
     SendMessage(h, WM_ERASEBKGND, 0, 0);
     SendMessage(h, WM_PAINT, 0, 0);
-    if ((rec = FindRecord(h))) rec->invalid = false;
+    if ((rec = FindRecord(h))) Validate(*rec);
   }
   return any;
 }

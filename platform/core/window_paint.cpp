@@ -1,4 +1,5 @@
 // Showing window pictures: layered windows, WM_PAINT painting and drawing from worker threads.
+#include "core/clip_rects.h"
 #include "platform/backend.h"
 #include "platform/draw.h"
 #include "window_internal.h"
@@ -33,15 +34,17 @@ CPaintDC::CPaintDC(CWnd* wnd) : impl_(std::make_unique<Impl>()) {
   impl_->hwnd = rec->hwnd;
   impl_->slot = rec->surface;
   impl_->lock = std::unique_lock(impl_->slot->mutex);
-  m_rcPaint = rec->invalid ? rec->invalidRect : RECT{0, 0, rec->rect.Width(), rec->rect.Height()};
-  rec->invalid = false;
+  // Drawing reaches only the update region, as the system's BeginPaint clips its device context:
+  // what worker threads drew outside it stays. A paint asked for without an invalid area (a
+  // WM_PAINT sent by hand) draws everything.
+  std::vector<RECT> region = std::move(rec->updateRegion);
+  if (!rec->invalid && region.empty()) region.push_back(RECT{0, 0, rec->rect.Width(), rec->rect.Height()});
+  Validate(*rec);
+  m_rcPaint = draw::Bounds(region);
   // A window that clips its children does not paint under them: they draw themselves there.
-  if (rec->style & WS_CLIPCHILDREN) {
-    std::vector<RECT> children = VisibleChildRects(rec->hwnd);
-    if (!children.empty()) {
-      impl_->slot->surface->SetPaintArea(RECT{0, 0, rec->rect.Width(), rec->rect.Height()}, std::move(children));
-    }
-  }
+  std::vector<RECT> children;
+  if (rec->style & WS_CLIPCHILDREN) children = VisibleChildRects(rec->hwnd);
+  impl_->slot->surface->SetPaintArea(region, std::move(children));
 }
 
 CPaintDC::~CPaintDC() {

@@ -35,8 +35,10 @@ struct WindowRecord {
   bool destroying = false;
   SIZE minTrack{};  // the smallest size a user drag may give the window (top-levels)
   std::wstring title;
+  // `invalid`: a WM_PAINT is owed. `updateRegion`: where the next paint draws, as disjoint
+  // rectangles in client coordinates (a surface made afresh adds the whole window to it).
   bool invalid = false;
-  RECT invalidRect{};
+  std::vector<RECT> updateRegion;
   std::set<UINT_PTR> timers;
   std::set<int> hotKeys;
   std::shared_ptr<WindowSurface> surface = std::make_shared<WindowSurface>();

@@ -18,16 +18,6 @@ platform::RECT SpinnerDestination(const platform::RECT& button) {
   return platform::RECT{x, y, x + kSpinnerFrameSize, y + kSpinnerFrameSize};
 }
 
-std::vector<platform::RECT> ClearCacheRefreshRects(const platform::RECT& b, bool cleaning) {
-  if (!cleaning) return {b};
-  return {
-      platform::RECT{b.left + 22, b.top, b.right, b.bottom},
-      platform::RECT{b.left, b.top, b.left + 5, b.bottom},
-      platform::RECT{b.left, b.top, b.left + 22, b.top + 2},
-      platform::RECT{b.left, b.bottom - 2, b.left + 22, b.bottom},
-  };
-}
-
 platform::RECT ActivationSource(int frame) {
   const int top = kActivationFrameHeight * frame;
   return platform::RECT{0, top, kActivationFrameWidth, top + kActivationFrameHeight};

@@ -2,7 +2,6 @@
 // The game window's workers as plain rules: which frame comes next, where it is drawn from and
 // to, and which names the cache folder sweep keeps. Nothing here touches a window or a file.
 #include <string_view>
-#include <vector>
 
 #include "platform/types.h"
 
@@ -21,10 +20,6 @@ int NextSpinnerFrame(int frame, bool cleaning);
 // Source of spinner frame `frame` in its strip, and where it goes for the given button.
 platform::RECT SpinnerSource(int frame);
 platform::RECT SpinnerDestination(const platform::RECT& clearCacheButton);
-
-// What the window's refresh invalidates of the clear-cache button: the whole button, or while a
-// clearing runs only the four strips around the spinner, so that its frames are not painted over.
-std::vector<platform::RECT> ClearCacheRefreshRects(const platform::RECT& button, bool cleaning);
 
 // Activation button: 9 frames of 136 x 22 stacked, one every 150 ms, drawn into the activation
 // rectangle; the first frame follows 150 ms after creation.

@@ -34,10 +34,14 @@ class Surface {
   // instead of copying them; whichever side is drawn on later first takes a copy of its own, so
   // the snapshot never changes. Taken while a Graphics draws on the surface, it is a copy.
   std::unique_ptr<Surface> Snapshot() const;
-  // While a window paints: what a Graphics made on this surface draws stays inside `area` and
-  // outside the `excluded` rectangles (the child windows that cover the window and draw
-  // themselves). ClearPaintArea() lets drawing reach the whole surface again.
-  void SetPaintArea(const RECT& area, std::vector<RECT> excluded);
+  // While a window paints: what a Graphics made on this surface draws stays inside `area` (the
+  // union of its rectangles: the window's update region) and outside the `excluded` rectangles
+  // (the child windows that cover the window and draw themselves). ClearPaintArea() lets drawing
+  // reach the whole surface again.
+  void SetPaintArea(const std::vector<RECT>& area, std::vector<RECT> excluded);
+  void SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
+    SetPaintArea(std::vector<RECT>{area}, std::move(excluded));
+  }
   void ClearPaintArea();
 
  private:

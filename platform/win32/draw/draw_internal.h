@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/clip_rects.h"
 #include "platform/draw.h"
-#include "win32/draw/clip_rects.h"
 
 namespace platform::draw {
 

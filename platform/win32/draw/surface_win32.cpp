@@ -23,9 +23,9 @@ Surface::Surface(int width, int height) : impl_(std::make_unique<Impl>()) {
 
 Surface::~Surface() = default;
 
-void Surface::SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
+void Surface::SetPaintArea(const std::vector<RECT>& area, std::vector<RECT> excluded) {
   draw::RectList region;
-  if (!area.IsEmpty()) region.push_back(area);
+  for (const RECT& r : area) draw::Unite(region, r);
   for (const RECT& r : excluded) draw::Subtract(region, r);
   impl_->paintArea = std::move(region);
 }

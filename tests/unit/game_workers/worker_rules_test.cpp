@@ -49,22 +49,6 @@ TEST(SpinnerFrames, SourcesAndDestination) {
   EXPECT_EQ(SpinnerDestination(RECT{0, 0, 75, 22}), (RECT{4, 4, 20, 20}));
 }
 
-TEST(SpinnerFrames, RefreshLeavesTheSpinnerAloneWhileCleaning) {
-  const RECT button{1059, 9, 1134, 31};
-  EXPECT_EQ(ClearCacheRefreshRects(button, false), std::vector<RECT>{button});
-  const std::vector<RECT> strips = ClearCacheRefreshRects(button, true);
-  EXPECT_EQ(strips, (std::vector<RECT>{{1081, 9, 1134, 31}, {1059, 9, 1064, 31}, {1059, 9, 1081, 11}, {1059, 29, 1081, 31}}));
-  // No strip reaches into the spinner's 16 x 16 square beyond its first column: the left strip
-  // ends at L + 5 and so takes column L + 4, which the next frame draws again.
-  RECT spinner = SpinnerDestination(button);
-  spinner.left += 1;
-  for (const RECT& s : strips) {
-    const bool apart = s.right <= spinner.left || s.left >= spinner.right || s.bottom <= spinner.top ||
-                       s.top >= spinner.bottom;
-    EXPECT_TRUE(apart) << s.left << "," << s.top;
-  }
-}
-
 TEST(ActivationFrames, NineRowsOfTheStrip) {
   struct Case {
     int frame;

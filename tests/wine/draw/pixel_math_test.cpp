@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "win32/draw/clip_rects.h"
+#include "core/clip_rects.h"
 #include "win32/draw/draw_internal.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "win32/draw/clip_rects.h"
+#include "core/clip_rects.h"
 
 #include <algorithm>
 
@@ -27,6 +27,28 @@ void Subtract(RectList& region, const RECT& cut) {
     if (hit.right < r.right) out.push_back(RECT{hit.right, hit.top, r.right, hit.bottom});
   }
   region = std::move(out);
+}
+
+void Unite(RectList& region, const RECT& add) {
+  RectList fresh;
+  if (!add.IsEmpty()) fresh.push_back(add);
+  for (const RECT& held : region) {
+    if (fresh.empty()) return;
+    Subtract(fresh, held);
+  }
+  region.insert(region.end(), fresh.begin(), fresh.end());
+}
+
+RECT Bounds(const RectList& region) {
+  if (region.empty()) return RECT{};
+  RECT b = region.front();
+  for (const RECT& r : region) {
+    b.left = std::min(b.left, r.left);
+    b.top = std::min(b.top, r.top);
+    b.right = std::max(b.right, r.right);
+    b.bottom = std::max(b.bottom, r.bottom);
+  }
+  return b;
 }
 
 void IntersectWith(RectList& region, const RECT& r) {
