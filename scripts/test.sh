@@ -36,13 +36,16 @@ win_flags=(-DOPERATOR_SITE=$win_site -DOFFICIAL_SITE=$win_site/home/ -DPAY_SITE=
 # tree. Their tests run under 32-bit Wine where this machine runs 32-bit programs; elsewhere the
 # same tests run as a 64-bit build of the same sources under 64-bit Wine, and of the 32-bit tree
 # only the shipped programs build.
+# No debug information in the Windows trees: nothing reads it under Wine, and it is the bulk of
+# what their compiling and linking write.
+win_test_flags=(-DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g0 -DNDEBUG")
 { read -r wine_width; read -r wine_why; } < <("$top/scripts/wine-width.sh")
 win_tested=build-win
 [ "$wine_width" = 64 ] && win_tested=build-win64
 echo "Windows tests: the ${wine_width}-bit tree ($win_tested), since $wine_why"
 build_windows() {
   echo "== scripts/build-windows.sh $*"
-  nice -n 19 "$top/scripts/build-windows.sh" "$@" "${test_flags[@]}" "${win_flags[@]}" -DDKMR_WERROR=ON
+  nice -n 19 "$top/scripts/build-windows.sh" "$@" "${win_test_flags[@]}" "${win_flags[@]}" -DDKMR_WERROR=ON
 }
 # The desktop tests wait on pointer and window-manager events far more than they compute, so the
 # cross builds run meanwhile at the lowest priority.
