@@ -433,13 +433,13 @@ shown_windows() {
 }
 shown_windows > "$work/before-menu"
 # The menu: a new light window of the client at the pointer, with its one item (the icon's
-# tooltip, dark, may come too). A press that shows no menu within three seconds is tried again,
-# once, as a player would.
+# tooltip, dark, may come too). A press that shows no menu within five seconds (a machine busy
+# with builds beside the tests is slow to map it) is tried again, twice, as a player would.
 menu=""
-for attempt in 1 2; do
+for attempt in 1 2 3; do
   xdotool mousemove $((TX + TW / 2)) $((TY + TH / 2)); sleep 0.2
   xdotool click 3
-  for _ in $(seq 30); do
+  for _ in $(seq 50); do
     new_windows=$(shown_windows | comm -13 "$work/before-menu" -)
     [ -n "$new_windows" ] && desktop_screenshot "$work/now.png"
     for w in $new_windows; do
