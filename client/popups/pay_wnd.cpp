@@ -2,7 +2,6 @@
 
 #include "launcher_host/client_messages.h"
 #include "platform/shell.h"
-#include "platform/web_address.h"
 #include "popup_placement.h"
 
 using namespace platform;
@@ -20,8 +19,6 @@ void CPayWnd::PageFailed() { closedBox(); }
 
 void CPayWnd::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) {
   if (cancel) *cancel = VARIANT_TRUE;
-  // The address comes from the page: only a web address goes to the default browser (never another
-  // scheme's handler, a local file, script or program).
-  const std::wstring target = BstrText(url);
-  if (IsWebAddress(target)) ShellExecute(nullptr, L"open", target, L"", L"", SW_SHOWNORMAL);
+  // The address comes from the page.
+  OpenWebAddress(nullptr, BstrText(url));
 }

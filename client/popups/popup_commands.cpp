@@ -37,7 +37,7 @@ void PayCommand(LauncherHost& host, CWnd& gameWindow, CPayWnd*& pay) {
     case PayAction::Nothing:
       return;
     case PayAction::OpenDefaultPayPage:
-      ShellExecute(nullptr, L"open", DefaultPayPageAddress(Utf8ToWide(DKMR_PAY_SITE)), L"", L"", SW_SHOW);
+      OpenWebAddress(nullptr, DefaultPayPageAddress(Utf8ToWide(DKMR_PAY_SITE)));
       return;
     case PayAction::CreatePopup:
       CreateHidden(host, gameWindow, pay);

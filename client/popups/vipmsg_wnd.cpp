@@ -2,7 +2,6 @@
 
 #include "launcher_host/client_messages.h"
 #include "platform/shell.h"
-#include "platform/web_address.h"
 #include "resources/resource_ids.h"
 #include "service_title.h"
 
@@ -126,10 +125,8 @@ void CVipmsgWnd::DocumentComplete(IDispatch* disp, VARIANT* url) {
 
 void CVipmsgWnd::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR url) {
   if (cancel) *cancel = VARIANT_TRUE;
-  // The address comes from the page: only a web address goes to the default browser (never another
-  // scheme's handler, a local file, script or program).
-  const std::wstring target = BstrText(url);
-  if (IsWebAddress(target)) ShellExecute(nullptr, L"open", target, L"", L"", SW_SHOW);
+  // The address comes from the page.
+  OpenWebAddress(nullptr, BstrText(url));
 }
 
 // The page closed its window by script: the browser stays, the game window closes this window.

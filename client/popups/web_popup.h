@@ -1,9 +1,9 @@
 #pragma once
 // The frame every web pop-up of the game window shares: a borderless tool window inside the game
 // window that holds nothing but a browser with the script bridge. It stays hidden until its page
-// has loaded (a page that fails to load closes it, where the pop-up says how), swallows Escape, turns Alt+F4 into the launcher's exit question and hands other
-// keys to the browser. Its owner (the game window) creates it, and closes and deletes it when the
-// page asks to be closed.
+// has loaded (a page that fails to load closes it, where the pop-up says how), swallows Escape,
+// turns Alt+F4 into the launcher's exit question and hands other keys to the browser. Its owner
+// (the game window) creates it, and closes and deletes it when the page asks to be closed.
 #include <memory>
 #include <string>
 

@@ -129,7 +129,7 @@ void CMainWnd::OnLButtonDown(UINT flags, POINT pt) {
 void CMainWnd::OnLButtonUp(UINT flags, POINT pt) {
   ReleaseOutcome r = LauncherRelease(m_buttons, pt);
   if (r.redraw) RedrawLauncher();
-  auto open = [](const std::wstring& url) { ShellExecute(nullptr, L"open", url, L"", L"", SW_SHOW); };
+  auto open = [](const std::wstring& url) { OpenWebAddress(nullptr, url); };
   const WindowWatch self(*this);
   switch (r.action) {
     case LauncherAction::ConfirmClose:

@@ -134,7 +134,7 @@ void CWebDlg::NewWindow3(IDispatch**, VARIANT_BOOL* cancel, DWORD, BSTR, BSTR ur
       m_host.Shared().gameUrl = m_strCurrentUrl;
       break;
     case NewWindowAction::DesktopHandler:
-      ShellExecute(nullptr, L"open", m_strCurrentUrl, L"", L"", SW_SHOWNORMAL);
+      OpenWebAddress(nullptr, m_strCurrentUrl);
       break;
     case NewWindowAction::Ignore:
       break;

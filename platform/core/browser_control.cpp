@@ -7,7 +7,6 @@
 #include "core/window_internal.h"
 #include "platform/shell.h"
 #include "platform/text_case.h"
-#include "platform/web_address.h"
 
 namespace platform {
 
@@ -262,9 +261,8 @@ class BrowserControl final : public ComObject<BrowserControl, ComLifetime::Delet
       if (newBrowser) newBrowser->Release();  // no browser can be handed a new window here
     }
     if (cancel != VARIANT_FALSE) return false;
-    // Web addresses leave for the default browser; any other address goes nowhere (no other
-    // scheme's handler is asked, and nothing is ever started as a program).
-    if (IsWebAddress(url)) ShellExecute(hwnd_, L"open", url, L"", L"", SW_SHOWNORMAL);
+    // Web addresses leave for the default browser; anything else goes nowhere.
+    OpenWebAddress(hwnd_, url);
     return true;
   }
 

@@ -80,4 +80,8 @@ std::intptr_t ShellExecute(HWND, const std::wstring& verb, const std::wstring& f
   return StartDetachedProcess(file, parameters, directory) ? 42 : 2;
 }
 
+bool OpenWebAddress(HWND hwnd, const std::wstring& address) {
+  return IsWebAddress(address) && ShellExecute(hwnd, L"open", address, L"", L"", SW_SHOWNORMAL) > 32;
+}
+
 }  // namespace platform

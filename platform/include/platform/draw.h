@@ -39,9 +39,6 @@ class Surface {
   // (the child windows that cover the window and draw themselves). ClearPaintArea() lets drawing
   // reach the whole surface again.
   void SetPaintArea(const std::vector<RECT>& area, std::vector<RECT> excluded);
-  void SetPaintArea(const RECT& area, std::vector<RECT> excluded) {
-    SetPaintArea(std::vector<RECT>{area}, std::move(excluded));
-  }
   void ClearPaintArea();
 
  private:

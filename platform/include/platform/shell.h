@@ -61,4 +61,9 @@ class CMenu {
 std::intptr_t ShellExecute(HWND hwnd, const std::wstring& verb, const std::wstring& file,
                            const std::wstring& parameters, const std::wstring& directory, int show);
 
+// Opens an address that came from a page or a module in the default browser when it is a web
+// address (IsWebAddress); anything else is dropped, never started or handed to another scheme's
+// handler. True when the browser was asked.
+bool OpenWebAddress(HWND hwnd, const std::wstring& address);
+
 }  // namespace platform

@@ -191,7 +191,7 @@ TEST(DrawingImages, PaintAreaAndClipHoldForScaledImagesToo) {
   auto image = Fixture();
   ASSERT_TRUE(image);
   platform::Surface s(kW, kH);
-  s.SetPaintArea(platform::RECT{0, 0, 20, kH}, {platform::RECT{4, 0, 8, kH}});
+  s.SetPaintArea({platform::RECT{0, 0, 20, kH}}, {platform::RECT{4, 0, 8, kH}});
   {
     platform::Graphics g(s);
     g.SetClip(platform::RECT{0, 2, kW, 10});
