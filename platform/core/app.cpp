@@ -4,6 +4,7 @@
 #include "platform/backend.h"
 #include "platform/text.h"
 #include "window_internal.h"
+#include "window_record.h"
 
 namespace platform {
 namespace {
@@ -49,9 +50,21 @@ int RunApplication(CWinApp& app, int argc, char** argv) {
   return app.ExitInstance();
 }
 
+// A box blocks its owner only, as on Windows: the owner's top-level window takes no input until
+// the box is answered, and a box without an owner leaves every window usable (the program goes on
+// under the box's loop). The owner may be gone when the box returns.
 int MessageBox(HWND owner, const std::wstring& text, const std::wstring& caption, UINT type) {
   if (!HasBackend()) return IDCANCEL;
-  return GetBackend().MessageBox(owner, text, caption, type);
+  WindowRecord* top = FindRecord(owner);
+  while (top && top->parent && FindRecord(top->parent)) top = FindRecord(top->parent);
+  const HWND blocked = top && top->enabled ? top->hwnd : nullptr;
+  const auto enable = [blocked](BOOL on) {
+    if (CWnd* w = CWnd::FromHandle(blocked)) w->EnableWindow(on);
+  };
+  if (blocked) enable(FALSE);
+  const int answer = GetBackend().MessageBox(owner, text, caption, type);
+  if (blocked) enable(TRUE);
+  return answer;
 }
 
 int AfxMessageBox(const std::wstring& text, UINT type) {

@@ -466,6 +466,47 @@ TEST_F(GtkDesktop, MessageBoxAnswersFollowTheKeyPressed) {
   }
 }
 
+// A box blocks its owner only: without an owner every window of the program takes clicks while
+// the box is up; with one, the owner takes none and the other window still does.
+TEST_F(GtkDesktop, MessageBoxBlocksItsOwnerOnly) {
+  auto a = MakeWindow({100, 100, 700, 500}, 0xFF3366AA, false, L"probe-a");
+  auto b = MakeWindow({900, 100, 1300, 500}, 0xFF66AA33, false, L"probe-b");
+  a->ShowWindow(SW_SHOW);
+  b->ShowWindow(SW_SHOW);
+  ASSERT_TRUE(PumpUntil([&] { return Mapped(a->m_hWnd) && Mapped(b->m_hWnd); }));
+  PumpFor(200);
+  struct Case {
+    const char* title;
+    bool owned;  // the box's owner is window a
+  };
+  for (const Case& c : {Case{"Box free", false}, Case{"Box owned", true}}) {
+    SCOPED_TRACE(c.title);
+    g_seen.clear();
+    // Clicks well away from where the box shows (over its owner, or in the screen's middle),
+    // then the box is answered.
+    Child* driver = Spawn(std::string("xdotool search --sync --name '^") + c.title +
+                          "$' >/dev/null && sleep 0.3 && xdotool mousemove 120 120 click 1 sleep 0.3 "
+                          "mousemove 1280 120 click 1 sleep 0.3 && xdotool search --name '^" +
+                          c.title + "$' windowactivate --sync && xdotool key Return");
+    g_boxesClosedByGuard = false;
+    guint guard = g_timeout_add(10000, CloseOpenBoxes, nullptr);
+    const int answer = MessageBox(c.owned ? a->m_hWnd : nullptr, L"清除缓存成功", Utf8ToWide(c.title), MB_OK);
+    if (!g_boxesClosedByGuard) g_source_remove(guard);
+    EXPECT_FALSE(g_boxesClosedByGuard) << "the key never answered the box";
+    EXPECT_EQ(answer, IDOK);
+    EXPECT_TRUE(Wait(driver));
+    EXPECT_EQ(SeenBy(a->m_hWnd, WM_LBUTTONDOWN).size(), c.owned ? 0u : 1u) << Dump();
+    EXPECT_EQ(SeenBy(b->m_hWnd, WM_LBUTTONDOWN).size(), 1u) << Dump();
+    EXPECT_TRUE(a->IsWindowEnabled());
+  }
+  // The owner takes clicks again once its box is gone.
+  g_seen.clear();
+  ASSERT_TRUE(RunCommand("xdotool mousemove 120 120 click 1"));
+  EXPECT_TRUE(PumpUntil([&] { return !SeenBy(a->m_hWnd, WM_LBUTTONDOWN).empty(); }));
+  a->DestroyWindow();
+  b->DestroyWindow();
+}
+
 // ---- loop, timers, worker threads, screen ----
 
 TEST_F(GtkDesktop, TimersFireAndPostsFromWorkerThreadsWakeTheLoop) {
