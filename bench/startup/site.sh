@@ -7,9 +7,14 @@ site_origin=${site_origin:-http://127.0.0.1:18080}
 site_port=${site_origin##*:}
 if curl -s -o /dev/null "$site_origin/"; then echo "port $site_port is taken by another program" >&2; exit 77; fi
 desktop_start || exit 77
-"$build/tools/operator-site/operator-site" --port "$site_port" --root "$top/tools/operator-site/www" --log /dev/null >/dev/null 2>&1 &
+site_errors=$(mktemp)
+"$build/tools/operator-site/operator-site" --port "$site_port" --root "$top/tools/operator-site/www" --log /dev/null >/dev/null 2>"$site_errors" &
 site=$!
-trap 'kill $site 2>/dev/null; desktop_stop || true' EXIT
+trap 'kill $site 2>/dev/null; rm -f "$site_errors"; desktop_stop || true' EXIT
 for _ in $(seq 50); do curl -s -o /dev/null "$site_origin/" && break; sleep 0.1; done
 sleep 0.3
-if ! kill -0 $site 2>/dev/null; then echo "port $site_port is taken by another program" >&2; exit 77; fi
+if ! kill -0 $site 2>/dev/null; then
+  echo "the stand-in site did not start:" >&2
+  cat "$site_errors" >&2
+  exit 77
+fi

@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -65,9 +66,13 @@ int main(int argc, char** argv) {
   signal(SIGPIPE, SIG_IGN);
 
   OperatorSite site(options);
+  errno = 0;
   int bound = site.Bind(host, port);
   if (bound < 0) {
-    std::cerr << "operator-site: cannot listen on " << host << ":" << port << "\n";
+    // The socket calls' own reason (a port in use, a host that is not this machine's).
+    const int why = errno;
+    std::cerr << "operator-site: cannot listen on " << host << ":" << port
+              << (why ? std::string(": ") + std::strerror(why) : std::string()) << "\n";
     return 1;
   }
   std::thread stopper([&] {

@@ -60,6 +60,13 @@ OperatorSite::OperatorSite(Options options)
   // Answers go out in several writes; without this, a kept-alive connection waits for the
   // peer's delayed acknowledgement between them.
   m_server->set_tcp_nodelay(true);
+  // The library's default shares the port (SO_REUSEPORT): a second site would bind beside a
+  // running one, and a fixed port stays taken for a minute after a site ended. SO_REUSEADDR alone
+  // binds over the ended site's closing connections and still refuses a running listener.
+  m_server->set_socket_options([](socket_t sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   Routes();
 }
 

@@ -222,6 +222,28 @@ TEST(OperatorSite, ServesPagesHeartbeatsAndReports) {
 }
 
 // The program itself: says where it listens, serves, and ends cleanly on SIGTERM.
+// A fixed port: a second site is refused while the first one serves on it, and a new site takes it
+// at once after the first ended, its served connections still closing.
+TEST(OperatorSite, PortIsRefusedWhileServedAndFreeAtOnceAfter) {
+  const fs::path root = TempFolder("port");
+  WriteFile(root / "index.html", "port root");
+  OperatorSite::Options options;
+  options.root = root.string();
+  int port = 0;
+  {
+    SiteRunner first(options);
+    ASSERT_GT(first.port, 0);
+    port = first.port;
+    auto page = first.Client().Get("/");
+    ASSERT_TRUE(page);
+    OperatorSite second(options);
+    EXPECT_LT(second.Bind("127.0.0.1", port), 0) << "two sites share one port";
+  }
+  OperatorSite again(options);
+  EXPECT_EQ(again.Bind("127.0.0.1", port), port);
+  fs::remove_all(root);
+}
+
 TEST(OperatorSiteProgram, StopsCleanlyOnSigterm) {
   const fs::path root = TempFolder("program");
   WriteFile(root / "index.html", "program root");
