@@ -176,10 +176,31 @@ function(_dkmr_version_block version_file target_type out_var)
   string(APPEND block "  BLOCK \"VarFileInfo\"\n  BEGIN\n    VALUE \"Translation\", 0x804, 1200\n  END\nEND\n")
   set(manifest_dir ${CMAKE_CURRENT_BINARY_DIR}/resources_manifest)
   file(MAKE_DIRECTORY ${manifest_dir})
-  file(WRITE ${manifest_dir}/app.manifest
+  # A program names the Windows versions it was made for (7 to 11: without them Windows 8.1 and
+  # later treat it as an older program), and says that it does not scale itself: its skin is
+  # drawn in fixed pixels, so on a screen scaled above 100 % Windows scales the whole window, as
+  # it does for the embedded browser's page, and every window keeps the size its layout gives.
+  set(program_settings "")
+  if(file_type STREQUAL "0x1")
+    set(program_settings "  <compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">
+    <application>
+      <supportedOS Id=\"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}\"/>
+      <supportedOS Id=\"{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}\"/>
+      <supportedOS Id=\"{1f676c76-80e1-4239-95bb-83d0f6d0da78}\"/>
+      <supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>
+    </application>
+  </compatibility>
+  <application xmlns=\"urn:schemas-microsoft-com:asm.v3\">
+    <windowsSettings>
+      <dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">false</dpiAware>
+    </windowsSettings>
+  </application>
+")
+  endif()
+  file(WRITE ${manifest_dir}/app-${file_type}-${level}.manifest
 "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>
 <assembly xmlns=\"urn:schemas-microsoft-com:asm.v1\" manifestVersion=\"1.0\">
-  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">
+${program_settings}  <trustInfo xmlns=\"urn:schemas-microsoft-com:asm.v3\">
     <security>
       <requestedPrivileges>
         <requestedExecutionLevel level=\"${level}\" uiAccess=\"false\"/>
@@ -199,6 +220,6 @@ function(_dkmr_version_block version_file target_type out_var)
   if(file_type STREQUAL "0x2")
     set(manifest_id 2)
   endif()
-  string(APPEND block "${manifest_id} 24 \"${manifest_dir}/app.manifest\"\n")
+  string(APPEND block "${manifest_id} 24 \"${manifest_dir}/app-${file_type}-${level}.manifest\"\n")
   set(${out_var} "${block}" PARENT_SCOPE)
 endfunction()

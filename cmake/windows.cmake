@@ -92,3 +92,22 @@ if(CMAKE_SIZEOF_VOID_P EQUAL 4)
     message(FATAL_ERROR "${CMAKE_CXX_COMPILER} accepts a COM override without the system's calling convention")
   endif()
 endif()
+
+# A player build: stripped programs (the debug sections are most of a program's size), signed
+# when the operator gives a code-signing certificate. Every program and library the players get
+# is signed as soon as it is linked, so that the installer's payload packs the signed files.
+option(DKMR_STRIP "Strip the programs of their symbols and debug information" OFF)
+if(DKMR_STRIP)
+  add_link_options(-s)
+endif()
+set(DKMR_SIGN_PKCS12 "" CACHE FILEPATH "Code-signing certificate and key (PKCS#12); empty: the programs are not signed")
+set(DKMR_SIGN_PASSWORD_FILE "" CACHE FILEPATH "File holding the certificate's password; empty: none")
+set(DKMR_SIGN_TIMESTAMP "" CACHE STRING "RFC 3161 time-stamp server for the signatures; empty: none")
+function(dkmr_sign_program target)
+  if(DKMR_SIGN_PKCS12)
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND ${PROJECT_SOURCE_DIR}/scripts/sign-windows.sh ${DKMR_SIGN_PKCS12} "${DKMR_SIGN_PASSWORD_FILE}"
+              "${DKMR_SIGN_TIMESTAMP}" $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()

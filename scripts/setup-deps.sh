@@ -11,6 +11,7 @@ PACKAGES=(
   xvfb xauth x11-utils xdotool openbox trayer xcompmgr imagemagick fonts-noto-cjk
   unzip curl openssl procps
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest dpkg-dev file
+  osslsigncode
   wine wine32:i386 wine64
 )
 

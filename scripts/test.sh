@@ -68,6 +68,8 @@ if [ $win_status -ne 0 ]; then
   echo "a Windows build failed" >&2
   exit $win_status
 fi
+section "== the shipped Windows programs: manifests, address space, signing"
+"$top/tests/release/check_programs.sh" build-win
 
 section "== AddressSanitizer + UndefinedBehaviorSanitizer, with the Windows programs' tests under Wine beside it"
 # The Wine tests wait on the Wine server and their own desktop far more than they compute: they
