@@ -27,5 +27,6 @@ for file in "$@"; do
     exit 1
   fi
   rm -f "$signed.log"
+  chmod --reference="$file" "$signed"
   mv -f "$signed" "$file"
 done
