@@ -37,7 +37,10 @@ TEST(ExtractNames, ArchiveAndTargetFoldersWithAnyNameAreUnpacked) {
     const std::wstring target = downloads + L"\\AppData\\" + c.name + L"\\dkmrhold";
 
     installer::ExtractCounts counts;
-    ASSERT_EQ(installer::ExtractPayload(target, archive, {}, &counts), 1);
+    if (installer::ExtractPayload(target, archive, {}, &counts) != 1) {
+      ADD_FAILURE() << "the archive was not opened";
+      continue;
+    }
     EXPECT_EQ(counts.written, 2);
     EXPECT_EQ(counts.failed + counts.refused + counts.kept, 0);
     EXPECT_EQ(FileBytes(target + L"\\greeting.txt"), "hello from the payload\n");

@@ -82,9 +82,9 @@ for name in "${planted_names[@]}"; do cp "$planted" "$work/$name"; done
 status=0
 (cd "$work" && WINEDLLOVERRIDES="${WINEDLLOVERRIDES:+$WINEDLLOVERRIDES;}iphlpapi,netapi32,wininet=n,b" \
    timeout 120 "${WINE:-wine}" ./abc_123.exe) || status=$?
-for name in "${planted_names[@]}"; do
-  [ ! -e "$work/$name.loaded" ] || fail "the installer loaded the $name planted beside it"
-done
+# (Wine names the file as the program asked for the library, in whatever case.)
+loaded=$(cd "$work" && find . -maxdepth 1 -iname '*.dll.loaded' -printf '%f ')
+[ -z "$loaded" ] || fail "the installer loaded libraries planted beside it: $loaded"
 [ "$status" = 0 ] || fail "the installer ended with $status"
 
 # The payload, byte for byte where this tree built it.

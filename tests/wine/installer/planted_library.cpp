@@ -1,5 +1,6 @@
-// A library planted beside a program under the name of a system library: when loaded, it leaves
-// "<its file name>.loaded" beside itself, and does nothing else.
+// A library planted beside a program under the name of a system library: when loaded, its code
+// runs in the program. It leaves "<its file name>.loaded" beside itself and ends the program (the
+// program could not have used it: it exports nothing).
 #include <windows.h>
 
 BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
@@ -11,6 +12,7 @@ BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
       HANDLE h = ::CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
       if (h != INVALID_HANDLE_VALUE) ::CloseHandle(h);
     }
+    ::TerminateProcess(::GetCurrentProcess(), 86);
   }
   return TRUE;
 }
