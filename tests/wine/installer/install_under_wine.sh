@@ -7,8 +7,10 @@
 # stand-in site received and verified, and that it started the installed client, whose launcher
 # then shows on screen as a shaped window: the desktop shows through its transparent corner (a
 # screenshot goes to SHOT_DIR).
-# With DKMR_PROFILE_FOLDER set, the player's application data folder is moved for the run into a
-# folder of that name in the user's profile folder (and moved back afterwards).
+# With DKMR_PROFILE_FOLDER set, the player's application data and desktop folders are moved for
+# the run into a folder of that name in the user's profile folder (and moved back afterwards), and
+# the installation is then removed by its uninstaller, started as the start menu's entry starts it
+# (the desktop of a fresh prefix is a link out of the profile, which the uninstaller leaves alone).
 #   install_under_wine.sh SETUP.exe OPERATOR_SITE_PROGRAM SITE_ROOT LOG_SITE PLANTED.dll [SHOT_DIR]
 set -euo pipefail
 # The client it starts needs a screen: without the caller's, the test takes a virtual one.
@@ -32,11 +34,15 @@ wine_clients() {
 }
 site_pid=
 old_appdata=
+old_desktop=
 shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders'
 cleanup() {
   [ -n "$site_pid" ] && kill "$site_pid" 2>/dev/null
   if [ -n "$old_appdata" ]; then
     "${WINE:-wine}" reg add "$shell_folders" /v AppData /t REG_EXPAND_SZ /d "$old_appdata" /f >/dev/null 2>&1 || true
+  fi
+  if [ -n "$old_desktop" ]; then
+    "${WINE:-wine}" reg add "$shell_folders" /v Desktop /t REG_EXPAND_SZ /d "$old_desktop" /f >/dev/null 2>&1 || true
   fi
   for pid in $(wine_clients 2>/dev/null); do kill "$pid" 2>/dev/null || true; done
   rm -rf "$work"
@@ -57,21 +63,27 @@ user_dir="$WINEPREFIX/drive_c/users/$(whoami)"
 appdata="$user_dir/AppData/Roaming"
 appdata_win="C:\\users\\$(whoami)\\AppData\\Roaming"
 start_menu="$appdata/Microsoft/Windows/Start Menu/Programs"
+desktop="$user_dir/Desktop"
+shell_folder() {
+  "${WINE:-wine}" reg query "$shell_folders" /v "$1" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
+}
 if [ -n "${DKMR_PROFILE_FOLDER:-}" ]; then
-  old_appdata=$("${WINE:-wine}" reg query "$shell_folders" /v AppData 2>/dev/null | tr -d '\r' |
-                sed -n 's/^ *AppData *REG_[A-Z_]* *//p')
-  [ -n "$old_appdata" ] || fail "the prefix has no application data folder to move"
+  old_appdata=$(shell_folder AppData)
+  old_desktop=$(shell_folder Desktop)
+  [ -n "$old_appdata" ] && [ -n "$old_desktop" ] || fail "the prefix has no user folders to move"
+  desktop="$user_dir/$DKMR_PROFILE_FOLDER/Desktop"
   appdata="$user_dir/$DKMR_PROFILE_FOLDER/AppData/Roaming"
   appdata_win="C:\\users\\$(whoami)\\$DKMR_PROFILE_FOLDER\\AppData\\Roaming"
   rm -rf "$user_dir/$DKMR_PROFILE_FOLDER"
+  mkdir -p "$desktop"  # a folder of its own: Wine would make a missing one a link to the home
   # The name goes to the registry as UTF-16, whatever the locale the command line would need.
   { printf '\xff\xfe'
-    printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"AppData"="C:\\\\users\\\\%s\\\\%s\\\\AppData\\\\Roaming"\r\n' \
+    printf 'Windows Registry Editor Version 5.00\r\n\r\n[%s]\r\n"AppData"="C:\\\\users\\\\%s\\\\%s\\\\AppData\\\\Roaming"\r\n"Desktop"="C:\\\\users\\\\%s\\\\%s\\\\Desktop"\r\n' \
       'HKEY_CURRENT_USER\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
-      "$(whoami)" "$DKMR_PROFILE_FOLDER" | iconv -f UTF-8 -t UTF-16LE
+      "$(whoami)" "$DKMR_PROFILE_FOLDER" "$(whoami)" "$DKMR_PROFILE_FOLDER" | iconv -f UTF-8 -t UTF-16LE
   } >"$work/appdata.reg"
   (cd "$work" && "${WINE:-wine}" regedit /S appdata.reg) || fail "cannot move the application data folder"
-  echo "application data folder: $appdata"
+  echo "application data and desktop folders: $appdata, $desktop"
 fi
 folder="$appdata/playden/dkmrhold"
 rm -rf "$appdata/playden"
@@ -127,7 +139,7 @@ grep -q 'static.ini' "$folder/unist/unist.xml" || fail "the manifest does not li
 
 # Shortcuts: real .lnk files on the desktop and in the start menu (the shell link's signature).
 lnk_ok() { [ -f "$1" ] && [ "$(head -c 4 "$1" | od -An -tx1 | tr -d ' ')" = 4c000000 ]; }
-desktop_link="$user_dir/Desktop/Duskmere.lnk"
+desktop_link="$desktop/Duskmere.lnk"
 lnk_ok "$desktop_link" || fail "no desktop shortcut Duskmere.lnk"
 menu="$start_menu/程序/Duskmere/Duskmere"
 lnk_ok "$menu/Duskmere.lnk" || fail "no start-menu shortcut to the client"
@@ -150,7 +162,7 @@ lnk_icon() {
   done
   (( flags & 0x40 )) || { echo "$index <none>"; return; }
   n=$(u16 $off)
-  echo "$index $(tail -c +$(( off + 3 )) "$f" | head -c $(( 2 * n )) | iconv -f UTF-16LE -t UTF-8)"
+  echo "$index $(tail -c +$(( off + 3 )) "$f" | head -c $(( 2 * n )) | iconv -f UTF-16LE -t UTF-8 | tr -d '\0')"
 }
 client_win="$appdata_win\\playden\\dkmrhold\\Zorvikdkmr.exe"
 for link in "$desktop_link" "$menu/Duskmere.lnk" "$menu/卸载Duskmere.lnk"; do
@@ -192,4 +204,23 @@ read -r r g b < <(rgb "$shot" $((X + 2)) $((Y + 2)))      # outside the skin's r
 read -r r g b < <(rgb "$shot" $((X + 530)) $((Y + 300)))  # the middle of the launcher
 [ "$r $g $b" != "58 110 165" ] || fail "the launcher is not drawn: $shot"
 echo "launcher at $X,$Y (screenshot: $shot)"
+
+if [ -n "${DKMR_PROFILE_FOLDER:-}" ]; then
+  # The uninstall as the start menu's entry starts it: its target, in the install folder (here
+  # scripted, without its questions), once the game has ended. It removes the whole folder, its
+  # own running program with it, and says so in its exit status.
+  strings -e l "$menu/卸载Duskmere.lnk" | grep -qi 'unists.exe' || fail "the uninstaller's entry does not start unists.exe"
+  for pid in $(wine_clients); do kill "$pid" 2>/dev/null || true; done
+  for _ in $(seq 50); do [ -z "$(wine_clients)" ] && break; sleep 0.2; done
+  status=0
+  (cd "$folder" && timeout 60 "${WINE:-wine}" ./unists.exe --quiet) || status=$?
+  [ "$status" = 0 ] || fail "the uninstaller ended with $status"
+  [ ! -e "$folder" ] || fail "the install folder stays, with: $(ls -A "$folder" | tr '\n' ' ')"
+  [ ! -e "$appdata/playden" ] || fail "the install root stays"
+  ! "${WINE:-wine}" reg query "$key" >/dev/null 2>&1 || fail "the uninstall key stays"
+  for link in "$desktop_link" "$menu/Duskmere.lnk" "$menu/卸载Duskmere.lnk"; do
+    [ ! -e "$link" ] || fail "the shortcut $link stays"
+  done
+  echo "uninstalled: folder, key and shortcuts gone"
+fi
 echo "wine installer: ok"
