@@ -10,6 +10,7 @@
 #include "platform/process.h"
 #include "platform/profile.h"
 #include "platform/resource.h"
+#include "platform/shelllink.h"
 #include "running_client.h"
 #include "shortcuts.h"
 #include "uninstall_entry.h"
@@ -71,7 +72,9 @@ platform::BOOL CGameInstallApp::InitInstance() {
     }
   }
   platform::DeleteFile(payloadPath);
-  const std::wstring iconPath = WriteIcon();
+  // Where shortcuts show a program's own icon, they show the client's first; elsewhere an image
+  // file written beside it.
+  const std::wstring iconPath = platform::kShellLinkIconFromProgram ? clientPath : WriteIcon();
 
   if (IsWindows7()) PinToTaskbar(installFolder_, iconPath, records_);
   CreateShortcut(clientPath, ClientLinkFile(), true, iconPath, records_);

@@ -4,9 +4,12 @@
 #include "build_settings.h"
 #include "common/usage_report_sender.h"
 #include "install_app.h"
+#include "platform/module.h"
 #include "platform/text.h"
 
 int main() {
+  // Run from a download folder: no library found beside the installer is ever loaded.
+  platform::RestrictLibrarySearchToSystem();
   // Reports go out on a worker while the install goes on; the client starts once the first has
   // been answered, or after kInstallerFirstReportWait; at the end the installer waits for them at
   // most kInstallerReportGrace, so a dead or trickling log host cannot hold it longer.

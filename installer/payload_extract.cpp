@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "archive_open.h"
 #include "archive_plan.h"
 #include "platform/fs.h"
 #include "platform/text.h"
@@ -125,8 +126,7 @@ int ExtractPayload(const std::wstring& targetFolder, const std::wstring& archive
   if (a == platform::INVALID_FILE_ATTRIBUTES || (a & platform::FILE_ATTRIBUTE_DIRECTORY)) return 0;
   std::unique_ptr<platform::Folder> base = platform::Folder::Open(targetFolder, true);
   if (!base) return 0;
-  const std::string archivePath = platform::WideToUtf8(archive);
-  Archive zip(unzOpen64(archivePath.c_str()));
+  Archive zip(OpenArchive(archive));
   if (!zip) return 0;
   unz_global_info64 global;
   if (unzGetGlobalInfo64(zip.get(), &global) != UNZ_OK) return 0;
@@ -150,7 +150,7 @@ int ExtractPayload(const std::wstring& targetFolder, const std::wstring& archive
   std::vector<std::thread> threads;
   std::vector<Archive> handles;
   for (unsigned w = 1; w < workers; ++w) {
-    Archive h(unzOpen64(archivePath.c_str()));
+    Archive h(OpenArchive(archive));
     if (!h) break;
     handles.push_back(std::move(h));
     threads.emplace_back(work, handles.back().get());

@@ -19,4 +19,8 @@ FARPROC GetProcAddress(HMODULE module, const char* name) {
 
 bool FreeLibrary(HMODULE module) { return module && dlclose(module) == 0; }
 
+// The dynamic loader searches the system's library folders and the program's own run path, never
+// the current folder: nothing to change.
+bool RestrictLibrarySearchToSystem() { return true; }
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 namespace platform {
 
 const wchar_t kShellLinkExtension[] = L".desktop";
+const bool kShellLinkIconFromProgram = false;
 
 std::string EscapeDesktopString(const std::string& value) {
   std::string out;

@@ -20,6 +20,7 @@
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/text.h"
+#include "program_aside.h"
 #include "running_client.h"
 #include "uninstall_run.h"
 #ifdef _WIN32
@@ -62,6 +63,9 @@ int main(int argc, char** argv) {
   setup.dataHome = platform::GetAppDataFolder();
   setup.cacheHome = unists::CacheHomeFrom(std::getenv("XDG_CACHE_HOME"), setup.home);
   setup.isClientRunning = [] { return installer::IsClientRunning() != 0; };
+  // Started from the install folder (the menu entry's target and folder), it moves its own file
+  // and its current folder out of the folder that goes.
+  setup.releaseInstallFolder = unists::ReleaseInstallFolder;
 #ifdef DKMR_UNISTS_DIALOGS
   if (!quiet) {
 #ifdef _WIN32

@@ -100,6 +100,7 @@ UninstallPlan PlanUninstall(const std::vector<__UNISTINFO>& records, const std::
     }
   }
   if (installFolderListed) {
+    plan.wholeFolder = installFolder;
     for (const wchar_t* f : installer::kPayloadFiles) AddOnce(plan.files, installFolder + platform::kPathSep + f);
     for (const wchar_t* f : {installer::kSettingsFile, installer::kIconFile, installer::kPayloadFile}) {
       AddOnce(plan.files, installFolder + platform::kPathSep + f);

@@ -12,6 +12,9 @@ struct UninstallPlan {
   std::vector<std::wstring> folders;       // folders to remove when empty, deepest first
   std::vector<std::wstring> registryKeys;  // keys below HKEY_CURRENT_USER to delete
   std::vector<std::wstring> refused;       // record texts that name nothing we may touch
+  // The install folder, removed with whatever it holds (what the client added to it too) once
+  // the files and keys are gone; empty when the manifest does not list it.
+  std::wstring wholeFolder;
 };
 
 // `installFolder` is the folder holding the manifest folder (no trailing separator), `home` the

@@ -37,7 +37,7 @@ class Removal {
   Removal(const Conversation& talk, const UninstallSetup& setup, std::wstring canonicalHome)
       : talk_(talk), setup_(setup), canonicalHome_(std::move(canonicalHome)) {}
 
-  void Run(const UninstallPlan& plan) {
+  void Run(const UninstallPlan& plan, bool released) {
     for (const std::wstring& r : plan.refused) Problem(L"跳过（不在用户目录内）：" + r);
     for (const std::wstring& f : plan.files) {
       if (!platform::PathExists(f) || platform::IsFolder(f)) continue;
@@ -48,6 +48,13 @@ class Removal {
       if (!platform::DeleteFile(f)) Problem(L"无法删除：" + f);
     }
     for (const std::wstring& k : plan.registryKeys) platform::RegDeleteTree(platform::HKEY_CURRENT_USER, k);
+    if (!plan.wholeFolder.empty()) {
+      if (released) {
+        RemoveWholeFolder(plan.wholeFolder);
+      } else {
+        Problem(L"无法删除：" + plan.wholeFolder);
+      }
+    }
     for (const std::wstring& d : plan.folders) RemoveIfEmpty(d);
     // The menu's "程序" level was made by the installer for its folders: it goes when nothing
     // else is left in it.
@@ -61,6 +68,17 @@ class Removal {
   void Problem(const std::wstring& line) {
     talk_.Say(line);
     problems_.push_back(line);
+  }
+
+  // The folder with everything below it; links in it are removed, never followed.
+  void RemoveWholeFolder(const std::wstring& d) {
+    if (!platform::IsFolder(d)) return;
+    if (!ResolvesInside(d, canonicalHome_, false)) {
+      Problem(L"跳过（不在用户目录内）：" + d);
+      return;
+    }
+    std::unique_ptr<platform::Folder> parent = platform::Folder::Open(Parent(d), false);
+    if (!parent || !RemoveEntryTree(*parent, Name(d))) Problem(L"无法删除：" + d);
   }
 
   void RemoveIfEmpty(const std::wstring& d) {
@@ -131,8 +149,9 @@ UninstallResult RunUninstall(const UninstallSetup& setup) {
 
   // The manifest lies in <install folder>/unist/.
   const std::wstring installFolder = Parent(Parent(setup.manifest));
+  const bool released = !setup.releaseInstallFolder || setup.releaseInstallFolder(installFolder);
   Removal removal(talk, setup, canonicalHome);
-  removal.Run(PlanUninstall(*records, installFolder, setup.home));
+  removal.Run(PlanUninstall(*records, installFolder, setup.home), released);
 
   const std::vector<std::wstring>& problems = removal.problems();
   if (problems.empty()) {

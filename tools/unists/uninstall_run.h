@@ -13,6 +13,10 @@ struct UninstallSetup {
   std::wstring dataHome;   // the user's data folder and cache folder, where the client's
   std::wstring cacheHome;  // browser engine keeps the player's data
   std::function<bool()> isClientRunning;
+  // Makes the install folder removable, once the player has agreed and before anything is
+  // removed: false when it cannot be (on Windows, the running uninstaller's own file lies in it
+  // and could not be moved out). Empty: nothing to do.
+  std::function<bool(const std::wstring& installFolder)> releaseInstallFolder;
   // Ask before removing and show the outcome in message boxes (a desktop start); without,
   // nothing is asked (a scripted start).
   bool dialogs = false;

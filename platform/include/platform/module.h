@@ -16,4 +16,12 @@ HMODULE LoadLibraryW(const std::wstring& path);
 FARPROC GetProcAddress(HMODULE module, const char* name);
 bool FreeLibrary(HMODULE module);
 
+// Keeps the libraries the program loads by name to the system's own: from here on such a library
+// comes from the system folder only, never from the program's folder or the current one (a
+// program started from a download folder may find planted libraries beside it). This also holds
+// for the system libraries the program loads on their first use. Call it first thing in main,
+// before any other thread starts. False when the system could only be told to leave the current
+// folder out.
+bool RestrictLibrarySearchToSystem();
+
 }  // namespace platform

@@ -15,6 +15,8 @@
 namespace platform {
 
 const wchar_t kShellLinkExtension[] = L".lnk";
+// The shell shows icons from programs, libraries and .ico files, never from a PNG.
+const bool kShellLinkIconFromProgram = true;
 
 namespace {
 
@@ -59,7 +61,7 @@ bool SaveShellLink(const std::wstring& linkPath, const ShellLink& link) {
   // The arguments are kept as the caller wrote them: they are a command line already.
   if (ok && !link.arguments.empty()) ok = SUCCEEDED(shellLink->SetArguments(link.arguments.c_str()));
   if (ok && !link.iconPath.empty()) {
-    ok = SUCCEEDED(shellLink->SetIconLocation(win32::NativePath(link.iconPath).c_str(), 0));
+    ok = SUCCEEDED(shellLink->SetIconLocation(win32::NativePath(link.iconPath).c_str(), link.iconIndex));
   }
   if (ok) ok = SUCCEEDED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)));
   if (ok) ok = SUCCEEDED(file->Save(win32::NativePath(linkPath).c_str(), TRUE));

@@ -42,6 +42,7 @@ TEST(UninstallPlan, RecordsBecomeFilesFoldersAndKeys) {
   };
   auto plan = PlanUninstall(records, inst, L"/home/p");
   EXPECT_TRUE(plan.refused.empty());
+  EXPECT_EQ(plan.wholeFolder, inst);
   const std::vector<std::wstring> files = {
       inst + L"/Duskmere.desktop",     menu + L"/Duskmere/Duskmere.desktop", L"/home/p/Desktop/Duskmere.desktop",
       inst + L"/Zorvikdkmr.exe",       inst + L"/svcchat.dll",               inst + L"/svcutil.dll",
@@ -75,6 +76,7 @@ TEST(UninstallPlan, HostileRecordsAreRefused) {
   // Only the manifest of the folder the uninstaller belongs to remains planned.
   EXPECT_EQ(plan.files, (std::vector<std::wstring>{inst + L"/unist/unist.xml"}));
   EXPECT_EQ(plan.folders, (std::vector<std::wstring>{inst + L"/unist"}));
+  EXPECT_EQ(plan.wholeFolder, L"");  // not listed: only the manifest goes
   EXPECT_TRUE(plan.registryKeys.empty());
 }
 
@@ -82,6 +84,7 @@ TEST(UninstallPlan, InstallFolderOutsideHomePlansNothingThere) {
   auto plan = PlanUninstall({{L"dkmrhold", 10}, {L"link.desktop", 6}}, L"/opt/dkmrhold", L"/home/p");
   EXPECT_TRUE(plan.files.empty());
   EXPECT_TRUE(plan.folders.empty());
+  EXPECT_EQ(plan.wholeFolder, L"");
   EXPECT_EQ(plan.refused.size(), 2u);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "client_data.h"
 #include "install_app.h"
@@ -120,6 +121,48 @@ TEST_F(UninstallRun, DesktopRunShowsTheOutcomeAfterOk) {
   EXPECT_FALSE(fs::exists(Folder()));
   EXPECT_FALSE(fs::exists(Data()));
   ExpectPlayersFilesIntact();
+}
+
+TEST_F(UninstallRun, TheInstallFolderGoesWithWhatTheClientAddedToIt) {
+  platform::headless::Install();
+  Touch(Folder() / "logs/today.log");
+  Touch(Folder() / "update.tmp");
+  fs::create_directory_symlink(home_.path() / "mine", Folder() / "linked-folder");
+  UninstallSetup s = Setup(false);
+  std::vector<std::wstring> released;
+  s.releaseInstallFolder = [&released](const std::wstring& folder) {
+    released.push_back(folder);
+    return true;
+  };
+  EXPECT_EQ(RunUninstall(s), unists::kUninstalled);
+  EXPECT_EQ(released, std::vector<std::wstring>{Folder().wstring()});
+  EXPECT_FALSE(fs::exists(Folder()));
+  EXPECT_FALSE(fs::exists(Folder().parent_path()));  // the install root made for it
+  ExpectPlayersFilesIntact();  // the link in it went, not what it pointed at
+}
+
+TEST_F(UninstallRun, AnInstallFolderThatCannotBeReleasedStaysAndSaysSo) {
+  auto& desk = platform::headless::Install();
+  desk.answers = {platform::IDOK};
+  Touch(Folder() / "logs/today.log");
+  UninstallSetup s = Setup(true);
+  s.releaseInstallFolder = [](const std::wstring&) { return false; };
+  EXPECT_EQ(RunUninstall(s), unists::kIncomplete);
+  EXPECT_TRUE(fs::exists(Folder() / "logs/today.log"));
+  EXPECT_FALSE(fs::exists(Folder() / "Zorvikdkmr.exe"));  // the listed files still go
+  ASSERT_EQ(desk.messageBoxes.size(), 2u);
+  EXPECT_NE(desk.messageBoxes[1].text.find(L"无法删除：" + Folder().wstring()), std::wstring::npos);
+}
+
+TEST_F(UninstallRun, NothingIsReleasedBeforeThePlayerAgrees) {
+  auto& desk = platform::headless::Install();
+  desk.answers = {platform::IDCANCEL};
+  UninstallSetup s = Setup(true);
+  bool released = false;
+  s.releaseInstallFolder = [&released](const std::wstring&) { return released = true; };
+  EXPECT_EQ(RunUninstall(s), unists::kCancelled);
+  EXPECT_FALSE(released);
+  EXPECT_TRUE(StillInstalled());
 }
 
 TEST_F(UninstallRun, RefusalWhileTheClientRunsIsShownWithoutAQuestion) {

@@ -15,6 +15,7 @@ namespace {
 
 struct LinkRead {
   std::wstring path, workingDirectory, arguments, icon;
+  int iconIndex = -1;
   bool ok = false;
 };
 
@@ -39,6 +40,7 @@ LinkRead ReadLink(const std::wstring& file) {
     buf[0] = 0;
     link->GetIconLocation(buf, MAX_PATH * 2, &iconIndex);
     out.icon = buf;
+    out.iconIndex = iconIndex;
   }
   if (persist) persist->Release();
   if (link) link->Release();
@@ -66,6 +68,7 @@ TEST(WinShellLink, ALinkIsWrittenAsALnkFileAndReadsBack) {
   EXPECT_EQ(read.workingDirectory, dir.path().wstring());  // the program's folder when none given
   EXPECT_EQ(read.arguments, L"--from \"start menu\"");
   EXPECT_EQ(read.icon, dir / L"game.ico");
+  EXPECT_EQ(read.iconIndex, 0);
 
   // Saved again with other values, the file is replaced.
   link.workingDirectory = base;
@@ -74,6 +77,23 @@ TEST(WinShellLink, ALinkIsWrittenAsALnkFileAndReadsBack) {
   read = ReadLink(file);
   EXPECT_EQ(read.arguments, L"");
   EXPECT_EQ(read.workingDirectory, dir.path().wstring());
+}
+
+TEST(WinShellLink, TheIconIsOneAProgramCarries) {
+  // The shell shows no image files: shortcuts here take an icon from a program by its index.
+  EXPECT_TRUE(platform::kShellLinkIconFromProgram);
+  ScratchFolder dir;
+  ASSERT_TRUE(PutFile(dir / L"client.exe", "MZ"));
+  platform::ShellLink link;
+  link.target = dir / L"client.exe";
+  link.iconPath = link.target;
+  link.iconIndex = 2;
+  const std::wstring file = dir / L"client.lnk";
+  ASSERT_TRUE(SaveShellLink(file, link));
+  LinkRead read = ReadLink(file);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.icon, dir / L"client.exe");
+  EXPECT_EQ(read.iconIndex, 2);
 }
 
 TEST(WinShellLink, NothingIsWrittenWithoutTargetOrPlace) {
