@@ -147,7 +147,12 @@ void ResetQuit() {
   queue().quit = false;
 }
 
-bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+KeyFate KeyFateOf(bool swallowed, bool handedOn) {
+  if (handedOn) return KeyFate::HandedOn;
+  return swallowed ? KeyFate::Kept : KeyFate::Passed;
+}
+
+KeyFate DeliverKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   bool swallowed = false, handedOn = false;
   Queued q{{hwnd, msg, wParam, lParam}, true};
   q.swallowed = &swallowed;
@@ -155,7 +160,11 @@ bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   Push(std::move(q));
   // The queue is emptied here on the UI thread, this message included, so the flags are final.
   DispatchPending();
-  return swallowed && !handedOn;
+  return KeyFateOf(swallowed, handedOn);
+}
+
+bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DeliverKey(hwnd, msg, wParam, lParam) == KeyFate::Kept;
 }
 
 void HandCurrentInputToBrowser() {

@@ -92,9 +92,11 @@ void HeadlessBackend::Click(HWND hwnd, POINT client) {
 
 void HeadlessBackend::Key(HWND hwnd, UINT msg, UINT vk) {
   const std::uint32_t time = ++keyTime_;
-  const bool kept = KeyEvent(hwnd, msg, vk, time);
+  KeyFate fate = KeyFate::Passed;
+  const bool kept = KeyEvent(hwnd, msg, vk, time, &fate);
   if (!kept) {
     keysToPage.emplace_back(msg, vk);
+    if (fate == KeyFate::HandedOn) keysToAccelerators.emplace_back(msg, vk);
     // The stand-in page uses no key: as the engine of the GTK desktop, it hands the press back to
     // the window as the same event.
     if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) KeyEvent(hwnd, msg, vk, time);
@@ -102,10 +104,12 @@ void HeadlessBackend::Key(HWND hwnd, UINT msg, UINT vk) {
   Pump();
 }
 
-bool HeadlessBackend::KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time) {
+bool HeadlessBackend::KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time, KeyFate* fate) {
   const bool press = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
   if (returnedKeys_.Returned(press, time, vk)) return false;
-  bool kept = DeliverInput(hwnd, msg, vk, 0);
+  const KeyFate delivered = DeliverKey(hwnd, msg, vk, 0);
+  if (fate) *fate = delivered;
+  bool kept = delivered == KeyFate::Kept;
   // As on the GTK desktop: a key whose press the window kept stays away from the page for its
   // release too.
   if (press && kept) keptKeys_.insert(vk);

@@ -99,6 +99,15 @@ bool DispatchPending();
 // Returns true when a PreTranslateMessage swallowed it: the desktop must then not hand the same
 // event on (a browser view inside the window never sees it).
 bool DeliverInput(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+// What pre-translation made of a key: kept from everyone; handed on to a browser control (the
+// window offered it to the control's accelerators, IOleInPlaceActiveObject::TranslateAccelerator);
+// or passed by, for the focused window's ordinary handling only. Only a key handed on may act as a
+// browser accelerator: the keys a window passes by (Backspace in the access page, F5 in the game
+// window) must not, or the window could not hold the browser's shortcuts back.
+enum class KeyFate { Passed, Kept, HandedOn };
+KeyFate KeyFateOf(bool swallowed, bool handedOn);
+// DeliverInput for a key, with the key's fate.
+KeyFate DeliverKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The desktop moved, resized, showed or hid a window by itself (window manager, user drag).
 // `rect` is in screen coordinates for a top-level, in its parent's client coordinates for a child.
 void NotifyMoved(HWND hwnd, const RECT& rect);

@@ -70,6 +70,9 @@ class HeadlessBackend : public Backend {
   // Key messages the desktop handed on to the focused browser view after the window's
   // pre-translation (a key the window kept is not here), in order: (message, virtual key).
   std::vector<std::pair<UINT, UINT>> keysToPage;
+  // The key messages among them that the window handed on to its browser (its control's
+  // accelerators): on the Windows desktop only these may act as the browser's own shortcuts.
+  std::vector<std::pair<UINT, UINT>> keysToAccelerators;
   int cursor = IDC_ARROW;
   int moveDrags = 0;
   HWND lastMoveDrag = nullptr;  // the window of the last move drag asked for
@@ -178,7 +181,7 @@ class HeadlessBackend : public Backend {
   void Key(HWND hwnd, UINT msg, UINT vk);
   // One key event with its time stamp, as the GTK desktop's top level receives it; true when the
   // window kept it from the page.
-  bool KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time);
+  bool KeyEvent(HWND hwnd, UINT msg, UINT vk, std::uint32_t time, KeyFate* fate = nullptr);
   RECT monitor_;
   RECT workArea_;
   unsigned now_ = 0;

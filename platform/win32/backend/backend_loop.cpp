@@ -85,10 +85,12 @@ bool Win32Backend::PumpOne() {
     quit_ = true;
     return false;
   }
-  if (PreTranslate(m)) return true;
+  const KeyFate fate = PreTranslate(m);
+  if (fate == KeyFate::Kept) return true;
 #ifdef DKMR_WIN32_BROWSER
-  // Keys the windows left alone go to a page's own handling (Tab, Enter, the clipboard keys).
-  if (TranslateBrowserKey(&m)) return true;
+  // Keys a window handed on go to the control's accelerators, the page's own handling (Tab, Enter,
+  // the clipboard keys) among them; keys it passed by reach the control's window only as keys.
+  if (fate == KeyFate::HandedOn && TranslateBrowserKey(&m)) return true;
 #endif
   ::TranslateMessage(&m);
   ::DispatchMessageW(&m);

@@ -67,15 +67,15 @@ bool Win32Backend::OnKey(NativeWindow& w, ::UINT msg, ::WPARAM wParam, ::LPARAM 
   return DeliverInput(w.hwnd, msg, static_cast<WPARAM>(wParam), static_cast<LPARAM>(lParam));
 }
 
-bool Win32Backend::PreTranslate(const ::MSG& m) {
+KeyFate Win32Backend::PreTranslate(const ::MSG& m) {
   if (m.message != WM_KEYDOWN && m.message != WM_KEYUP && m.message != WM_SYSKEYDOWN && m.message != WM_SYSKEYUP) {
-    return false;
+    return KeyFate::Passed;
   }
   // Keys for our own windows reach the core through their window procedure.
-  if (!m.hwnd || FindNative(m.hwnd)) return false;
+  if (!m.hwnd || FindNative(m.hwnd)) return KeyFate::Passed;
   const HWND owner = OwnerOf(m.hwnd);
-  if (!owner) return false;
-  return DeliverInput(owner, m.message, static_cast<WPARAM>(m.wParam), static_cast<LPARAM>(m.lParam));
+  if (!owner) return KeyFate::Passed;
+  return DeliverKey(owner, m.message, static_cast<WPARAM>(m.wParam), static_cast<LPARAM>(m.lParam));
 }
 
 void Win32Backend::OnWindowPosChanged(NativeWindow& w) {

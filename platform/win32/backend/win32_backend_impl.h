@@ -116,8 +116,8 @@ class Win32Backend final : public Backend {
   ::LRESULT OnWindowMessage(NativeWindow& w, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam);
   ::LRESULT OnHiddenMessage(::HWND h, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam);
   // Offers a key meant for a native window that is not ours (a browser control) to the core
-  // window around it; true when the core kept it.
-  bool PreTranslate(const ::MSG& m);
+  // window around it: what the core made of it (other messages and windows: passed by).
+  KeyFate PreTranslate(const ::MSG& m);
 
  private:
   // One message of the loop: false when WM_QUIT came.

@@ -1,8 +1,25 @@
 // What a native window of ours does with its messages: paint, input, moves and size changes,
-// close requests, the cursor and the minimum size.
+// close requests, the cursor, the minimum size and the maximised place.
 #include "win32/backend/win32_backend_impl.h"
 
+#include "win32/backend/maximized_place.h"
+
 namespace platform::win32 {
+
+namespace {
+
+// The maximised place on the monitor the window is (mostly) on: that monitor's work area.
+void MaximizeToWorkArea(::HWND native, ::MINMAXINFO* info) {
+  ::MONITORINFO monitor{};
+  monitor.cbSize = sizeof(monitor);
+  if (!::GetMonitorInfoW(::MonitorFromWindow(native, MONITOR_DEFAULTTONEAREST), &monitor)) return;
+  const auto rect = [](const ::RECT& r) { return RECT{r.left, r.top, r.right, r.bottom}; };
+  const MaximizedPlace place = MaximizedPlaceOn(rect(monitor.rcMonitor), rect(monitor.rcWork));
+  info->ptMaxPosition = ::POINT{place.position.x, place.position.y};
+  info->ptMaxSize = ::POINT{place.size.cx, place.size.cy};
+}
+
+}  // namespace
 
 ::LRESULT Win32Backend::OnWindowMessage(NativeWindow& w, ::UINT msg, ::WPARAM wParam, ::LPARAM lParam) {
   const ::HWND native = w.native;
@@ -61,15 +78,17 @@ namespace platform::win32 {
       }
       OnSize(w, wParam);
       return 0;
-    case WM_GETMINMAXINFO:
+    case WM_GETMINMAXINFO: {
+      auto* info = reinterpret_cast<::MINMAXINFO*>(lParam);
+      // Maximised, a window without caption would cover its whole monitor, the task bar too.
+      if (!w.parent) MaximizeToWorkArea(native, info);
       // Only the user's drags are held to the minimum; sizes the program sets are its own.
-      if (!programMove_ && (w.minTrack.cx > 0 || w.minTrack.cy > 0)) {
-        auto* info = reinterpret_cast<::MINMAXINFO*>(lParam);
+      if (!programMove_) {
         if (w.minTrack.cx > 0) info->ptMinTrackSize.x = w.minTrack.cx;
         if (w.minTrack.cy > 0) info->ptMinTrackSize.y = w.minTrack.cy;
-        return 0;
       }
-      break;
+      return 0;
+    }
     case WM_SETCURSOR:
       if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<::HWND>(wParam) == native) {
         ::SetCursor(::LoadCursorW(nullptr, MAKEINTRESOURCEW(cursorId_)));

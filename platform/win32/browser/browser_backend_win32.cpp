@@ -7,6 +7,7 @@
 #include <thread>
 #include <utility>
 
+#include "win32/browser/browser_features.h"
 #include "win32/browser/browser_view_win32.h"
 #include "win32/browser/install_browser.h"
 #include "win32/browser/url_cache.h"
@@ -18,6 +19,11 @@ namespace {
 class Win32BrowserBackend final : public BrowserBackend {
  public:
   std::unique_ptr<BrowserView> CreateView(HWND host, BrowserViewEvents& events) override {
+    // The system reads the features when the process's first control starts.
+    if (!featuresSet_) {
+      featuresSet_ = true;
+      SetBrowserFeaturesForThisProgram();
+    }
     if (!StartOle()) return nullptr;
     return Win32BrowserView::Create(host, events);
   }
@@ -44,6 +50,7 @@ class Win32BrowserBackend final : public BrowserBackend {
     return oleStarted_;
   }
 
+  bool featuresSet_ = false;
   bool oleTried_ = false;
   bool oleStarted_ = false;
 };

@@ -13,8 +13,9 @@ Win32BrowserView* BrowserViewHolding(::HWND window);
 
 // Offers a key message (WM_KEYDOWN ... WM_SYSKEYUP) aimed at a control's window to that control.
 // True when the control took it: the loop then neither translates nor dispatches it. False for
-// other messages and other windows. The loop calls this after the window's own pre-translation
-// (a key the window kept never reaches the page).
+// other messages and other windows. The loop calls this after the window's own pre-translation,
+// and only for a key the window handed on to its browser: a key it kept or passed by never acts as
+// one of the browser's accelerators.
 bool TranslateBrowserKey(::MSG* msg);
 
 }  // namespace platform::win32

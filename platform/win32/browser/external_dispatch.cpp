@@ -5,6 +5,9 @@
 #include "win32/win32_sdk.h"
 #include <oleauto.h>
 
+#include <string>
+#include <vector>
+
 #include "win32/browser/external_dispatch.h"
 #include "win32/browser/variant_convert.h"
 
@@ -31,27 +34,24 @@ BROWSER_COM_METHOD ExternalDispatch::GetTypeInfo(::UINT, ::LCID, ::ITypeInfo** i
 BROWSER_COM_METHOD ExternalDispatch::GetIDsOfNames(const ::IID&, ::LPOLESTR* names, ::UINT count, ::LCID, ::DISPID* ids) {
   if (!names || !ids || count == 0) return E_INVALIDARG;
   for (::UINT i = 0; i < count; ++i) ids[i] = DISPID_UNKNOWN;
-  if (!names[0]) return DISP_E_UNKNOWNNAME;
-  const std::wstring_view asked(names[0]);
-  std::wstring spelling;
-  for (const std::wstring& method : GetExternalScriptProfile().methods) {
-    if (EqualsIgnoringCase(asked, std::wstring_view(method))) {
-      spelling = method;
-      break;
+  if (!names[0]) return E_NOTIMPL;
+  const std::vector<std::wstring> methods = GetExternalScriptProfile().methods;
+  for (std::size_t i = 0; i < methods.size(); ++i) {
+    if (EqualsIgnoringCase(std::wstring_view(names[0]), std::wstring_view(methods[i]))) {
+      ids[0] = kFirstExternalId + static_cast<::DISPID>(i);
+      return S_OK;
     }
   }
-  if (spelling.empty()) return DISP_E_UNKNOWNNAME;
-  std::size_t index = 0;
-  while (index < names_.size() && names_[index] != spelling) ++index;
-  if (index == names_.size()) names_.push_back(spelling);
-  ids[0] = static_cast<::DISPID>(index + 1);
-  return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+  return E_NOTIMPL;
 }
 
-BROWSER_COM_METHOD ExternalDispatch::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD flags, ::DISPPARAMS* params,
-                                      ::VARIANT* result, ::EXCEPINFO*, ::UINT* argErr) {
-  if (id < 1 || static_cast<std::size_t>(id) > names_.size()) return DISP_E_MEMBERNOTFOUND;
-  if (!(flags & DISPATCH_METHOD)) return DISP_E_MEMBERNOTFOUND;
+BROWSER_COM_METHOD ExternalDispatch::Invoke(::DISPID id, const ::IID&, ::LCID, ::WORD, ::DISPPARAMS* params,
+                                      ::VARIANT* result, ::EXCEPINFO*, ::UINT*) {
+  // The profile's spelling of the name: the call may end the view (the page closes its window),
+  // and nothing of this object's is used after it.
+  const std::vector<std::wstring> methods = GetExternalScriptProfile().methods;
+  if (id < kFirstExternalId || static_cast<std::size_t>(id - kFirstExternalId) >= methods.size()) return E_NOTIMPL;
+  const std::wstring name = methods[static_cast<std::size_t>(id - kFirstExternalId)];
   if (!events_) return E_UNEXPECTED;
   const ::UINT argc = params ? params->cArgs : 0;
   const ::UINT named = params ? params->cNamedArgs : 0;
@@ -67,19 +67,13 @@ BROWSER_COM_METHOD ExternalDispatch::Invoke(::DISPID id, const ::IID&, ::LCID, :
   for (::UINT i = argc; i > named; --i) {
     platform::VARIANT value;
     if (!ToLayerVariant(params->rgvarg[i - 1], &value)) {
-      if (argErr) *argErr = i - 1;
       hr = DISP_E_TYPEMISMATCH;
       break;
     }
     args.push_back(value);
   }
   platform::VARIANT answer;
-  if (SUCCEEDED(hr)) {
-    // The call may end the view (the page closes its window): nothing of this object's is used
-    // after it but the names, which the object itself keeps.
-    const std::wstring name = names_[static_cast<std::size_t>(id) - 1];
-    hr = events_->CallExternal(name, args, &answer);
-  }
+  if (SUCCEEDED(hr)) hr = events_->CallExternal(name, args, &answer);
   if (result) {
     ::VariantInit(result);
     if (SUCCEEDED(hr) && !ToSystemVariant(answer, result)) hr = DISP_E_TYPEMISMATCH;

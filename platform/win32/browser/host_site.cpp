@@ -2,6 +2,7 @@
 #include "core/browser_backend.h"
 #include "win32/win32_sdk.h"
 
+#include "win32/browser/browser_shortcuts.h"
 #include "win32/browser/host_site.h"
 
 namespace platform::win32 {
@@ -89,6 +90,16 @@ BROWSER_COM_METHOD HostSite::GetHostInfo(::DOCHOSTUIINFO* info) {
   info->dwFlags = events_ ? static_cast<::DWORD>(events_->HostFlags()) : 0;
   info->dwDoubleClick = DOCHOSTUIDBLCLK_DEFAULT;
   return S_OK;
+}
+
+BROWSER_COM_METHOD HostSite::TranslateAccelerator(::LPMSG msg, const ::GUID*, ::DWORD) {
+  if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return S_FALSE;
+  KeyChord chord;
+  chord.vk = static_cast<unsigned>(msg->wParam);
+  chord.ctrl = ::GetKeyState(VK_CONTROL) < 0;
+  chord.alt = (msg->lParam & (1 << 29)) != 0 || ::GetKeyState(VK_MENU) < 0;
+  chord.shift = ::GetKeyState(VK_SHIFT) < 0;
+  return IsBrowserShortcut(chord) ? S_OK : S_FALSE;
 }
 
 BROWSER_COM_METHOD HostSite::GetOptionKeyPath(::LPOLESTR* key, ::DWORD) {

@@ -72,7 +72,9 @@ class HostSite final
   BROWSER_COM_METHOD OnDocWindowActivate(::BOOL) override { return S_OK; }
   BROWSER_COM_METHOD OnFrameWindowActivate(::BOOL) override { return S_OK; }
   BROWSER_COM_METHOD ResizeBorder(::LPCRECT, ::IOleInPlaceUIWindow*, ::BOOL) override { return S_OK; }
-  BROWSER_COM_METHOD TranslateAccelerator(::LPMSG, const ::GUID*, ::DWORD) override { return S_FALSE; }
+  // S_OK (kept from the control) for the browser's own shortcuts (browser_shortcuts.h); S_FALSE,
+  // the control's own handling, for every other key.
+  BROWSER_COM_METHOD TranslateAccelerator(::LPMSG msg, const ::GUID*, ::DWORD) override;
   BROWSER_COM_METHOD GetOptionKeyPath(::LPOLESTR* key, ::DWORD) override;
   BROWSER_COM_METHOD GetDropTarget(::IDropTarget*, ::IDropTarget** out) override;
   // The external object while the control offers one; S_FALSE and null otherwise.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -166,6 +167,26 @@ TEST_F(WebViewFixture, PageCallsTheBridgeInAnyCaseWithSynchronousApiVersionAndOr
   expected.push_back(L"API_close");
   EXPECT_EQ(commands.calls, expected)
       << "in the page's order; null and undefined payloads empty; the number and the object refused";
+}
+
+// The stand-in operator's access page finds the client by calling it (no test for the method
+// first), as on every engine: signed in and a server picked by itself ("autogame"), its commands
+// reach the bridge.
+TEST_F(WebViewFixture, TheStandInAccessPageFindsTheClientAndOpensTheGame) {
+  std::ifstream in(DKMR_ACCESS_PAGE);
+  ASSERT_TRUE(in) << DKMR_ACCESS_PAGE;
+  WritePage("access.html", std::string(std::istreambuf_iterator<char>(in), {}));
+  Open(kWebDlgBrowser, PageUrl("access.html") + L"?autogame=1&uid=u7");
+  ASSERT_TRUE(PumpUntil([&] {
+    for (const auto& c : commands.calls)
+      if (c.rfind(L"OpenGame ", 0) == 0) return true;
+    return false;
+  })) << "the page never opened the game";
+  std::wstring game;
+  for (const auto& c : commands.calls)
+    if (c.rfind(L"OpenGame ", 0) == 0) game = c;
+  EXPECT_NE(game.find(L"/game/play/?server=1&uid=u7|1|"), std::wstring::npos) << WideToUtf8(game);
+  EXPECT_TRUE(commands.calls.size() >= 3 && commands.calls[0].rfind(L"ShowIM ", 0) == 0) << "signed in first";
 }
 
 const char kScrollPage[] = R"(<!DOCTYPE html><html><head><meta charset="utf-8"></head>

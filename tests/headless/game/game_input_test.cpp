@@ -207,6 +207,37 @@ TEST_F(GameInput, KeysTheDesktopHandsOnToThePage) {
   desk->SetKeyDown(VK_CONTROL, false);
 }
 
+// Only the keys the game window hands on (copy and cut) may act as the browser's own shortcuts:
+// reload, print, find, open, a new window, back and Backspace go by the control's accelerators.
+TEST_F(GameInput, OnlyCopyAndCutReachTheBrowsersAccelerators) {
+  struct Case {
+    const char* name;
+    UINT key;
+    bool ctrl;
+    bool alt;
+    bool toAccelerators;
+  };
+  const Case cases[] = {
+      {"Ctrl+C", 'C', true, false, true},   {"Ctrl+X", 'X', true, false, true},
+      {"F5", VK_F5, false, false, false},    {"Ctrl+P", 'P', true, false, false},
+      {"Ctrl+F", 'F', true, false, false},   {"Ctrl+O", 'O', true, false, false},
+      {"Ctrl+N", 'N', true, false, false},   {"Ctrl+L", 'L', true, false, false},
+      {"Alt+Left", 0x25, false, true, false}, {"Backspace", VK_BACK, false, false, false},
+      {"A", 'A', false, false, false},       {"Ctrl+V", 'V', true, false, false},
+  };
+  using Sent = std::vector<std::pair<UINT, UINT>>;
+  for (const Case& c : cases) {
+    desk->SetKeyDown(VK_CONTROL, c.ctrl);
+    desk->keysToAccelerators.clear();
+    desk->KeyDown(game->BrowserWindow(), c.key, c.alt);
+    desk->KeyUp(game->BrowserWindow(), c.key, c.alt);
+    const UINT down = c.alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = c.alt ? WM_SYSKEYUP : WM_KEYUP;
+    const Sent expected = c.toAccelerators ? Sent{{down, c.key}, {up, c.key}} : Sent{};
+    EXPECT_EQ(desk->keysToAccelerators, expected) << c.name;
+  }
+  desk->SetKeyDown(VK_CONTROL, false);
+}
+
 // The page hands the keys it does not use back to the window, as the GTK desktop's engine does:
 // one press still reloads once, and every key reaches the window once.
 TEST_F(GameInput, OnePressIsOneReload) {

@@ -339,13 +339,14 @@ TEST_F(VipmsgWindow, KeysInTheirOrder) {
     bool toPage;
     bool toGame;  // goes on to the game window's pre-translation
     int exitQuestions;
+    bool toAccelerators;  // handed on to the browser's own key handling
   } cases[] = {
-      {"Escape is kept from everyone", VK_ESCAPE, false, false, false, 0},
-      {"Backspace goes on as usual", VK_BACK, false, true, true, 0},
-      {"Enter reaches the page only", VK_RETURN, false, true, false, 0},
-      {"Alt+F4 asks to exit", VK_F4, true, false, false, 1},
-      {"F4 alone is an ordinary key", VK_F4, false, true, true, 0},
-      {"other keys go on", 'A', false, true, true, 0},
+      {"Escape is kept from everyone", VK_ESCAPE, false, false, false, 0, false},
+      {"Backspace goes on as usual, never as the browser's going back", VK_BACK, false, true, true, 0, false},
+      {"Enter reaches the page only", VK_RETURN, false, true, false, 0, true},
+      {"Alt+F4 asks to exit", VK_F4, true, false, false, 1, false},
+      {"F4 alone is an ordinary key", VK_F4, false, true, true, 0, true},
+      {"other keys go on", 'A', false, true, true, 0, true},
   };
   CVipmsgWnd* chat = OpenShown();
   ASSERT_NE(chat, nullptr);
@@ -354,10 +355,12 @@ TEST_F(VipmsgWindow, KeysInTheirOrder) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     desk->keysToPage.clear();
+    desk->keysToAccelerators.clear();
     game->keys.clear();
     host.confirmExits = 0;
     desk->KeyDown(control, c.vk, c.alt);
     EXPECT_EQ(!desk->keysToPage.empty(), c.toPage);
+    EXPECT_EQ(!desk->keysToAccelerators.empty(), c.toAccelerators);
     EXPECT_EQ(game->keys == std::vector<WPARAM>{c.vk}, c.toGame);
     EXPECT_EQ(game->keys.empty(), !c.toGame);
     EXPECT_EQ(host.confirmExits, c.exitQuestions);

@@ -266,6 +266,35 @@ TEST_F(AccessDialog, KeysNeverCloseTheDialogAndAltF4AsksTheLauncher) {
   EXPECT_TRUE(IsWindow(dlgHwnd));
 }
 
+// The access page gets its typing, Tab, Enter and clipboard keys through the browser's accelerators;
+// the keys the dialog keeps back (Backspace, which would go back a page, and F5) never get there.
+TEST_F(AccessDialog, KeysTheDialogKeepsBackNeverReachTheBrowsersAccelerators) {
+  ASSERT_TRUE(CreateDialog());
+  Page()->FinishNavigation();
+  dlg->ShowWindow(SW_SHOW);
+  const HWND control = Page()->Host();
+  struct Case {
+    const char* name;
+    UINT key;
+    bool ctrl;
+    bool toAccelerators;
+  };
+  const Case cases[] = {
+      {"Backspace", VK_BACK, false, false}, {"F5", VK_F5, false, false},    {"Escape", VK_ESCAPE, false, false},
+      {"A", 'A', false, true},              {"Tab", 0x09, false, true},    {"Enter", VK_RETURN, false, true},
+      {"Ctrl+V", 'V', true, true},          {"Left", 0x25, false, true},
+  };
+  for (const Case& c : cases) {
+    desk->SetKeyDown(VK_CONTROL, c.ctrl);
+    desk->keysToAccelerators.clear();
+    desk->KeyDown(control, c.key);
+    desk->Pump();
+    EXPECT_EQ(!desk->keysToAccelerators.empty(), c.toAccelerators) << c.name;
+  }
+  desk->SetKeyDown(VK_CONTROL, false);
+  EXPECT_TRUE(IsWindow(dlgHwnd));
+}
+
 // The desktop's close request answered OK: the launcher's closing takes the dialog down and deletes
 // it while the dialog's own close handling is still running.
 TEST_F(AccessDialog, CloseRequestConfirmedDeletesTheDialogInsideItsOwnHandler) {

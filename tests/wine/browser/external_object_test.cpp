@@ -95,37 +95,41 @@ class ExternalObject : public WebBrowserFixture {
   }
 };
 
-TEST_F(ExternalObject, NamesResolveInAnyLetterCaseAndOthersAreUnknown) {
+// The dispatch table pages rely on: the two names in any letter case, 1000 and 1001; any other
+// name is not implemented (the script engine then reports its own error to the page).
+TEST_F(ExternalObject, NamesResolveInAnyLetterCaseAndOthersAreNotImplemented) {
   struct Case {
     const wchar_t* name;
     ::HRESULT hr;
-    const wchar_t* sameAs;  // resolves to the id of this name
+    ::DISPID id;
   };
   const Case cases[] = {
-      {L"WD_JAPI", S_OK, L"WD_JAPI"},     {L"wd_japi", S_OK, L"WD_JAPI"},
-      {L"Wd_JaPi", S_OK, L"WD_JAPI"},     {L"API_close", S_OK, L"API_close"},
-      {L"API_CLOSE", S_OK, L"API_close"}, {L"WD_JAPI2", DISP_E_UNKNOWNNAME, nullptr},
-      {L"WD_JAP", DISP_E_UNKNOWNNAME, nullptr}, {L"", DISP_E_UNKNOWNNAME, nullptr},
-      {L"getApiVersion", DISP_E_UNKNOWNNAME, nullptr},
+      {L"WD_JAPI", S_OK, 1000},          {L"wd_japi", S_OK, 1000},          {L"Wd_JaPi", S_OK, 1000},
+      {L"API_close", S_OK, 1001},        {L"API_CLOSE", S_OK, 1001},        {L"api_close", S_OK, 1001},
+      {L"WD_JAPI2", E_NOTIMPL, DISPID_UNKNOWN}, {L"WD_JAP", E_NOTIMPL, DISPID_UNKNOWN},
+      {L"", E_NOTIMPL, DISPID_UNKNOWN},  {L"getApiVersion", E_NOTIMPL, DISPID_UNKNOWN},
   };
   for (const Case& c : cases) {
     ::DISPID id = 12345;
     EXPECT_EQ(Resolve(c.name, &id), c.hr) << std::string(c.name, c.name + wcslen(c.name));
-    if (c.sameAs) {
-      ::DISPID expected = 0;
-      ASSERT_EQ(Resolve(c.sameAs, &expected), S_OK);
-      EXPECT_EQ(id, expected);
-    } else {
-      EXPECT_EQ(id, DISPID_UNKNOWN);
+    EXPECT_EQ(id, c.id) << std::string(c.name, c.name + wcslen(c.name));
+  }
+  // Only the first name counts: more names (as for named arguments) change nothing.
+  wchar_t first[] = L"wd_japi", second[] = L"payload";
+  ::LPOLESTR two[] = {first, second};
+  ::DISPID ids[2] = {0, 0};
+  EXPECT_EQ(external->GetIDsOfNames(::IID_NULL, two, 2, LOCALE_USER_DEFAULT, ids), S_OK);
+  EXPECT_EQ(ids[0], 1000);
+  // An id of neither method, with either call flag.
+  for (::DISPID id : {0, 1, 999, 1002, -1}) {
+    for (::WORD flags : {::WORD{DISPATCH_METHOD}, ::WORD{DISPATCH_PROPERTYGET}}) {
+      ::DISPPARAMS none{nullptr, nullptr, 0, 0};
+      EXPECT_EQ(external->Invoke(id, ::IID_NULL, LOCALE_USER_DEFAULT, flags, &none, nullptr, nullptr, nullptr),
+                E_NOTIMPL)
+          << id << " flags " << flags;
     }
   }
-  ::DISPID wd = 0, close = 0;
-  Resolve(L"WD_JAPI", &wd);
-  Resolve(L"API_close", &close);
-  EXPECT_NE(wd, close);
-  EXPECT_EQ(external->Invoke(wd + close + 7, ::IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_METHOD, nullptr, nullptr,
-                             nullptr, nullptr),
-            DISP_E_MEMBERNOTFOUND);
+  EXPECT_TRUE(commands.calls.empty());
 }
 
 TEST_F(ExternalObject, CallsReachTheBridgeWithTheirArgumentsInThePagesOrder) {
@@ -216,15 +220,65 @@ TEST_F(ExternalObject, ScriptValuesAreConvertedForTheBridge) {
   EXPECT_TRUE(commands.calls.empty());
 }
 
-TEST_F(ExternalObject, ScriptsThisIsDroppedAndReadingAMethodIsNoCall) {
-  std::vector<Value> a;
-  a.emplace_back(L"ShowIM");
-  a.emplace_back(L"p");
-  EXPECT_EQ(Invoke(L"WD_JAPI", std::move(a), DISPATCH_METHOD | DISPATCH_PROPERTYGET, true).hr, S_OK);
-  std::vector<Value> b;
-  b.emplace_back(L"ShowIM");
-  EXPECT_EQ(Invoke(L"WD_JAPI", std::move(b), DISPATCH_PROPERTYGET).hr, DISP_E_MEMBERNOTFOUND);
-  EXPECT_EQ(commands.calls, std::vector<std::wstring>{L"ShowIM p"});
+// Script engines differ in how they ask: a call, a call that may also be a property read, or a
+// property read (a page testing `window.external.WD_JAPI`). Each runs the method, with the same
+// result and the same command reaching the bridge; the interface id is not looked at either.
+TEST_F(ExternalObject, EveryCallFlagRunsTheMethod) {
+  struct Case {
+    const char* name;
+    const wchar_t* method;
+    std::vector<const wchar_t*> args;
+    ::HRESULT hr;
+    const wchar_t* text;  // the string result, or null for none
+    std::vector<std::wstring> calls;
+  };
+  const std::vector<Case> cases = {
+      {"version", L"WD_JAPI", {L"getApiVersion"}, S_OK, L"1", {}},
+      {"version with a payload", L"wd_japi", {L"getApiVersion", L"x"}, S_OK, L"1", {}},
+      {"a command", L"WD_JAPI", {L"ShowIM", L"p"}, S_OK, nullptr, {L"ShowIM p"}},
+      {"an unknown command word", L"WD_JAPI", {L"openpay", L"p"}, S_OK, nullptr, {}},
+      {"close", L"API_close", {}, S_OK, nullptr, {L"API_close"}},
+      // A bare read has no command word: the bridge refuses it as it refuses a call without one.
+      {"no arguments", L"WD_JAPI", {}, E_INVALIDARG, nullptr, {}},
+  };
+  const ::WORD flagsCases[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_METHOD | DISPATCH_PROPERTYGET};
+  for (const ::WORD flags : flagsCases) {
+    for (const bool withThis : {false, true}) {
+      for (const Case& c : cases) {
+        commands.calls.clear();
+        std::vector<Value> args;
+        for (const wchar_t* a : c.args) args.emplace_back(a);
+        const Call r = Invoke(c.method, std::move(args), flags, withThis);
+        const std::string what = std::string(c.name) + ", flags " + std::to_string(flags) + (withThis ? ", with this" : "");
+        EXPECT_EQ(r.hr, c.hr) << what;
+        if (c.text) {
+          EXPECT_EQ(r.vt, VT_BSTR) << what;
+          EXPECT_EQ(r.text, c.text) << what;
+        } else {
+          EXPECT_EQ(r.vt, VT_EMPTY) << what;
+        }
+        EXPECT_EQ(commands.calls, c.calls) << what;
+      }
+    }
+  }
+  // Any interface id.
+  ::DISPID id = 0;
+  ASSERT_EQ(Resolve(L"WD_JAPI", &id), S_OK);
+  Value word(L"getApiVersion");
+  ::DISPPARAMS params{&word.v, nullptr, 1, 0};
+  ::VARIANT result;
+  ::VariantInit(&result);
+  EXPECT_EQ(external->Invoke(id, ::IID_IDispatch, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, &result, nullptr,
+                             nullptr),
+            S_OK);
+  ASSERT_EQ(result.vt, VT_BSTR);
+  EXPECT_EQ(win32::SystemBstrText(result.bstrVal), L"1");
+  ::VariantClear(&result);
+  // Named arguments other than the page's `this` are still refused.
+  ::DISPID putId = DISPID_PROPERTYPUT;
+  ::DISPPARAMS put{&word.v, &putId, 1, 1};
+  EXPECT_EQ(external->Invoke(id, ::IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &put, nullptr, nullptr, nullptr),
+            DISP_E_NONAMEDARGS);
 }
 
 }  // namespace
