@@ -62,7 +62,8 @@ endfunction()
 
 # The Windows form of add_resources: a generated resource script compiled by the resource compiler
 # into the program, read back with FindResourceW/LoadResource. User types keep their names
-# ("PNG", "ALLNEED", "VERSION"...). Two triples mean more than raw bytes:
+# ("PNG", "ALLNEED", "VERSION"...), but HTML is the system's HTML type, and its ids are names (the
+# res: protocol's address of a page ends in its name). Two triples mean more than raw bytes:
 #   ICON <id> <png>       an image of the program's icon <id>, stored as PNG; the ICON triples
 #                         of one call with the same id make one icon of several sizes (the
 #                         system picks the nearest size and scales it);
@@ -117,6 +118,9 @@ function(add_windows_resources target)
       # Lower case: the compiler takes upper-case words such as VERSION as its own keywords, and
       # stores type names in upper case anyway.
       string(TOLOWER "${type}" rc_type)
+      if(type STREQUAL "HTML")
+        set(rc_type 23)  # RT_HTML, the type the res: protocol reads by default
+      endif()
       string(APPEND rc "${id} ${rc_type} \"${file}\"\n")
     endif()
     if(type STREQUAL "VERSION")

@@ -15,8 +15,10 @@ function(add_client_resources target)
   list(APPEND args VERSION 1 ${CMAKE_SOURCE_DIR}/client/resources/version.txt)
   if(WIN32)
     # What a Windows program carries besides: its icon (the large image and the 48-pixel one; the
-    # system scales the nearest for other sizes) and the tray menu as a menu resource.
+    # system scales the nearest for other sizes), the tray menu as a menu resource, and the access
+    # page's failed-load page, which the browser control loads through res:.
     list(APPEND args ICON 148 ${DKMR_SKIN_DIR}/icon148_256.png ICON 148 ${DKMR_SKIN_DIR}/icon148.png)
+    list(APPEND args HTML FAILEDPAGE.HTM ${CMAKE_SOURCE_DIR}/client/web/failed_page.html)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/client/resources/tray_menu.rc)
   endif()
   add_resources(${target} ${args})

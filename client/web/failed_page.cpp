@@ -1,5 +1,8 @@
 #include "failed_page.h"
 
+#include <optional>
+
+#include "platform/resource.h"
 #include "platform/text.h"
 #include "platform/text_case.h"
 
@@ -27,32 +30,11 @@ std::wstring EscapeHtml(std::wstring_view text) {
   return out;
 }
 
-}  // namespace
-
-std::wstring FailedPageHtml(std::wstring_view retryAddress) {
-  // Colours of the launcher's artwork: deep green ground, gold frame and labels, pale text.
-  std::wstring html =
-      L"<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>页面加载失败</title><style>"
-      L"html,body{margin:0;height:100%;overflow:hidden}"
-      L"body{background:#0a1d19;background:radial-gradient(ellipse at center,#123530 0%,#061110 100%);"
-      L"color:#fff9e0;font-family:\"Microsoft YaHei\",\"Noto Sans CJK SC\",sans-serif;"
-      L"display:flex;align-items:center;justify-content:center;text-align:center}"
-      L"h1{font-size:20px;font-weight:normal;color:#e1bd6f;margin:0 0 12px}"
-      L"p{font-size:13px;color:#c8c2a8;margin:0 0 24px}"
-      L"a{display:inline-block;padding:7px 26px;border:1px solid #e1bd6f;border-radius:3px;color:#e1bd6f;"
-      L"text-decoration:none;font-size:14px}"
-      L"a:hover{background:#e1bd6f;color:#0a1d19}"
-      L"</style></head><body><div><h1>页面加载失败</h1><p>无法连接到服务器，请检查网络后重试。</p>"
-      L"<a id=\"retry\" href=\"";
-  html += EscapeHtml(retryAddress);
-  html += L"\">重新加载</a></div></body></html>";
-  return html;
-}
-
-std::wstring HtmlDataAddress(std::wstring_view html) {
+// The text's UTF-8 bytes, percent-encoded except letters, digits and "-._~".
+std::wstring PercentEncoded(std::wstring_view text) {
   static const char kHex[] = "0123456789ABCDEF";
-  std::wstring out = kDataPrefix;
-  for (unsigned char b : platform::WideToUtf8(html)) {
+  std::wstring out;
+  for (unsigned char b : platform::WideToUtf8(text)) {
     bool plain = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
                  b == '_' || b == '~';
     if (plain) {
@@ -66,4 +48,31 @@ std::wstring HtmlDataAddress(std::wstring_view html) {
   return out;
 }
 
-bool IsInlineDocument(std::wstring_view address) { return platform::StartsWithIgnoringCase(address, L"data:"); }
+}  // namespace
+
+std::wstring FailedPageHtml(std::wstring_view retryAddress) {
+  static const std::wstring kPage = platform::Utf8ToWide(
+#include "web/failed_page_html.inc"
+  );
+  static const std::wstring_view kLink = L"<a id=\"retry\" href=\"";
+  std::wstring html = kPage;
+  const std::size_t at = html.find(kLink);
+  if (at != std::wstring::npos) html.insert(at + kLink.size(), EscapeHtml(retryAddress));
+  return html;
+}
+
+std::wstring FailedPageAddress(std::wstring_view retryAddress, const std::wstring* resourceAddress) {
+  if (!resourceAddress) return HtmlDataAddress(FailedPageHtml(retryAddress));
+  return *resourceAddress + L"#" + PercentEncoded(retryAddress);
+}
+
+std::wstring FailedPageAddress(std::wstring_view retryAddress) {
+  const std::optional<std::wstring> resource = platform::HtmlResourceAddress(kFailedPageResource);
+  return FailedPageAddress(retryAddress, resource ? &*resource : nullptr);
+}
+
+std::wstring HtmlDataAddress(std::wstring_view html) { return kDataPrefix + PercentEncoded(html); }
+
+bool IsOwnPage(std::wstring_view address) {
+  return platform::StartsWithIgnoringCase(address, L"data:") || platform::StartsWithIgnoringCase(address, L"res:");
+}

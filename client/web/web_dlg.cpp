@@ -156,6 +156,6 @@ void CWebDlg::DocumentComplete(IDispatch*, VARIANT*) {
 void CWebDlg::NavigateError(IDispatch*, VARIANT* url, VARIANT* frame, VARIANT*, VARIANT_BOOL*) {
   std::wstring frameName;
   if (VariantText(frame, &frameName) && !frameName.empty()) return;  // a frame of the page
-  if (IsInlineDocument(UrlOf(url))) return;                          // our own page: never loop
-  Navigate(HtmlDataAddress(FailedPageHtml(AccessAddress())));
+  if (IsOwnPage(UrlOf(url))) return;                                 // our own page: never loop
+  Navigate(FailedPageAddress(AccessAddress()));
 }

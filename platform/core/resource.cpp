@@ -43,3 +43,25 @@ std::optional<std::span<const std::uint8_t>> FindRegisteredResource(int id, cons
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::wstring ResourceProtocolAddress(std::wstring_view modulePath, std::wstring_view name) {
+  static const wchar_t kHex[] = L"0123456789ABCDEF";
+  static const std::wstring_view kCut = L"\"#%/<>?\\^`{|}";
+  std::wstring out = L"res://";
+  for (wchar_t c : modulePath) {
+    if (c <= 0x20 || c == 0x7F || kCut.find(c) != std::wstring_view::npos) {
+      out += L'%';
+      out += kHex[(c >> 4) & 15];
+      out += kHex[c & 15];
+    } else {
+      out += c;
+    }
+  }
+  out += L'/';
+  out += name;
+  return out;
+}
+
+}  // namespace platform

@@ -8,3 +8,9 @@ std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wst
 }
 
 }  // namespace platform
+
+namespace platform {
+
+std::optional<std::wstring> HtmlResourceAddress(const std::wstring&) { return std::nullopt; }
+
+}  // namespace platform

@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -25,5 +26,16 @@ class ResourceRegistration {
 
 // The bytes of resource `id` of type `type`, or nothing when the program carries no such resource.
 std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wstring& type);
+
+// The address the embedded browser loads HTML resource `name` by (a named resource of the HTML
+// type, in the program or in the library this code was linked into), or nothing where programs
+// carry no such resources: the desktop engines there show inline documents instead. Text after a
+// "#" appended to it reaches the page as its address's fragment.
+std::optional<std::wstring> HtmlResourceAddress(const std::wstring& name);
+
+// "res://", the module's path, "/" and the resource's name. The path is percent-encoded where a
+// character would end or change the address (blanks, "%", "#", "?", "\\", quotes and the like);
+// letters of any script stay as they are.
+std::wstring ResourceProtocolAddress(std::wstring_view modulePath, std::wstring_view name);
 
 }  // namespace platform

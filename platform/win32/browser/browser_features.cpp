@@ -2,9 +2,8 @@
 #include "platform/registry.h"
 #include "win32/win32_sdk.h"
 
-#include <vector>
-
 #include "win32/browser/browser_features.h"
+#include "win32/services/module_path.h"
 
 namespace platform::win32 {
 
@@ -14,17 +13,7 @@ std::wstring ProgramFileName(std::wstring_view path) {
 }
 
 bool SetBrowserFeaturesForThisProgram() {
-  std::vector<wchar_t> path(MAX_PATH);
-  for (;;) {
-    const ::DWORD n = ::GetModuleFileNameW(nullptr, path.data(), static_cast<::DWORD>(path.size()));
-    if (n == 0) return false;
-    if (n < path.size()) {
-      path.resize(n);
-      break;
-    }
-    path.resize(path.size() * 2);  // cut short: ask again with room for it
-  }
-  const std::wstring name = ProgramFileName(std::wstring_view(path.data(), path.size()));
+  const std::wstring name = ProgramFileName(ModuleFileName(nullptr));
   if (name.empty()) return false;
   bool ok = true;
   for (const BrowserFeature& feature : kBrowserFeatures) {

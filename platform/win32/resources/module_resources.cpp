@@ -1,7 +1,9 @@
 // Resources of a Windows program are the module's own resources (compiled from the script that
 // add_resources generates): numbered, of a named type. Tables registered at start-up (programs
-// built the other way) are searched after them.
+// built the other way) are searched after them. HTML pages are named resources the browser loads
+// through the res: protocol.
 #include "core/resource_table.h"
+#include "win32/services/module_path.h"
 #include "win32/win32_sdk.h"
 
 namespace platform {
@@ -37,6 +39,19 @@ std::optional<std::span<const std::uint8_t>> FindResource(int id, const std::wst
     if (auto found = FromModule(own, id, type)) return found;
   }
   return FindRegisteredResource(id, type);
+}
+
+std::optional<std::wstring> HtmlResourceAddress(const std::wstring& name) {
+  // A name that starts with '#' would be read as a number.
+  if (name.empty() || name[0] == L'#') return std::nullopt;
+  const ::HMODULE program = ::GetModuleHandleW(nullptr);
+  const ::HMODULE own = OwnModule();
+  for (::HMODULE module : {program, own}) {
+    if (!module || !::FindResourceW(module, name.c_str(), MAKEINTRESOURCEW(23))) continue;  // RT_HTML
+    const std::wstring path = win32::ModuleFileName(module);
+    if (!path.empty()) return ResourceProtocolAddress(path, name);
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

@@ -1,13 +1,15 @@
-// The running program's own path.
+// The paths of the running program and of the modules loaded into it.
 #include "platform/app.h"
-#include "win32/win32_sdk.h"
+#include "win32/services/module_path.h"
 
 namespace platform {
 
-std::wstring GetModuleFileName() {
+namespace win32 {
+
+std::wstring ModuleFileName(::HMODULE module) {
   std::wstring buf(MAX_PATH, L'\0');
   for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+    const DWORD n = ::GetModuleFileNameW(module, buf.data(), static_cast<DWORD>(buf.size()));
     if (n == 0) return {};
     // A full buffer may mean a cut path: try again with more room.
     if (n < buf.size()) {
@@ -18,5 +20,9 @@ std::wstring GetModuleFileName() {
     buf.resize(buf.size() * 2);
   }
 }
+
+}  // namespace win32
+
+std::wstring GetModuleFileName() { return win32::ModuleFileName(nullptr); }
 
 }  // namespace platform

@@ -27,6 +27,7 @@
 #include "platform/backend.h"
 #include "platform/gtk_backend.h"
 #include "platform/text.h"
+#include "web/failed_page.h"
 #include "web/js_dispatch.h"
 
 using namespace platform;
@@ -297,6 +298,38 @@ TEST_F(WebViewFixture, AFailedLoadIsReportedAsANavigationError) {
   web->get_Document(doc.Put());
   EXPECT_FALSE(doc && QueryAs<IHTMLDocument2>(doc.Get(), IID_IHTMLDocument2)) << "no HTML document after a failure";
   EXPECT_EQ(Count(events.log, L"NavigateError"), 1);
+}
+
+// The failed-load page as the Windows program serves it (from a resource, the address to retry
+// after "#"): its script puts a web address into the link and hides the link for anything else.
+TEST_F(WebViewFixture, TheFailedPageTakesOnlyAWebAddressFromItsFragment) {
+  WritePage("failed.html", WideToUtf8(FailedPageHtml(L"")) +
+                               "<script>var a = document.getElementById('retry');"
+                               "document.title = 'href=' + a.getAttribute('href') + '|' + a.style.display;</script>");
+  struct Case {
+    const wchar_t* fragment;
+    const wchar_t* title;
+  } cases[] = {
+      {L"#http%3A%2F%2Fh%3A1%2Fs%2F%3Fuid%3D%E7%94%A8%E6%88%B7%26x%3D1%23f", L"href=http://h:1/s/?uid=用户&x=1#f|"},
+      {L"#HTTPS%3A%2F%2FH%2F", L"href=HTTPS://H/|"},
+      {L"", L"href=|"},
+      {L"#javascript%3Aalert(1)", L"href=|none"},
+      {L"#http%3A%2F%2Fh%2F%0Ax", L"href=|none"},
+      {L"#http%3Ah%2F", L"href=|none"},
+      {L"#%E7%94%A", L"href=|none"},
+  };
+  bool first = true;
+  for (const Case& c : cases) {
+    events.title.clear();
+    if (first) {
+      Open(kWebDlgBrowser, PageUrl("failed.html") + c.fragment);
+      first = false;
+    } else {
+      NavigateTo(web.Get(), PageUrl("failed.html") + L"?" + std::to_wstring(events.documents) + c.fragment);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return events.title.rfind(L"href=", 0) == 0; })) << WideToUtf8(c.fragment);
+    EXPECT_EQ(events.title, c.title) << WideToUtf8(c.fragment);
+  }
 }
 
 // A reload is reported as a navigation to the document's address, as the headless engine does.

@@ -89,12 +89,16 @@ desktop_start() {
   fi
   export DISPLAY=$_DESKTOP_DISPLAY
   if [ "$wm" = 1 ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    _DESKTOP_PIDS+=("$!")
     # openbox is ready once it announces what it supports (it claims the window-manager check
-    # window a moment before that). On a busy machine that takes a while.
-    local i ready=0
-    for i in $(seq 150); do
+    # window a moment before that). On a busy machine, or the first time after fonts were
+    # installed, that can take many seconds; one that ended early is started again.
+    local i ready=0 wm_pid=""
+    for i in $(seq 600); do
+      if [ -z "$wm_pid" ] || ! kill -0 "$wm_pid" 2>/dev/null; then
+        openbox --sm-disable >/dev/null 2>&1 &
+        wm_pid=$!
+        _DESKTOP_PIDS+=("$wm_pid")
+      fi
       if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' &&
          xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'; then
         ready=1
@@ -102,7 +106,7 @@ desktop_start() {
       fi
       sleep 0.1
     done
-    [ "$ready" = 1 ] || _desktop_log "the window manager did not come up in 15 s"
+    [ "$ready" = 1 ] || _desktop_log "the window manager did not come up in 60 s"
   fi
   if [ "$compositor" = 1 ]; then
     xcompmgr >/dev/null 2>&1 &

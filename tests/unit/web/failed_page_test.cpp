@@ -8,21 +8,34 @@
 
 namespace {
 
-// Undoes the percent-encoding of an inline address, as the browser does.
-std::wstring DecodeDataAddress(const std::wstring& address) {
-  const std::wstring prefix = L"data:text/html;charset=utf-8,";
-  if (address.compare(0, prefix.size(), prefix) != 0) return L"<not inline>";
+// Undoes percent-encoding of UTF-8 bytes, as the browser (or decodeURIComponent) does.
+std::wstring PercentDecoded(const std::wstring& text) {
   std::string bytes;
-  for (size_t i = prefix.size(); i < address.size(); ++i) {
-    if (address[i] == L'%' && i + 2 < address.size()) {
-      bytes += static_cast<char>(std::stoi(std::string{static_cast<char>(address[i + 1]), static_cast<char>(address[i + 2])}, nullptr, 16));
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'%' && i + 2 < text.size()) {
+      bytes += static_cast<char>(std::stoi(std::string{static_cast<char>(text[i + 1]), static_cast<char>(text[i + 2])}, nullptr, 16));
       i += 2;
     } else {
-      bytes += static_cast<char>(address[i]);
+      bytes += static_cast<char>(text[i]);
     }
   }
   return platform::Utf8ToWide(bytes);
 }
+
+// The document an inline address carries.
+std::wstring DecodeDataAddress(const std::wstring& address) {
+  const std::wstring prefix = L"data:text/html;charset=utf-8,";
+  if (address.compare(0, prefix.size(), prefix) != 0) return L"<not inline>";
+  return PercentDecoded(address.substr(prefix.size()));
+}
+
+// Retry addresses as the settings' ids can make them.
+const wchar_t* const kRetryAddresses[] = {
+    L"http://h/game/s/wdAccess/?name=dkmr&uid=abc&suid=123",
+    L"http://h/?uid=\"><script>x()</script>",
+    L"http://h/?uid=client = 1#frag%41",
+    L"https://h:8443/?uid=用户&suid=Nguyễn",
+};
 
 TEST(FailedPage, RetryLinkLoadsTheAccessAddressWithItsTextEscaped) {
   struct Case {
@@ -40,7 +53,7 @@ TEST(FailedPage, RetryLinkLoadsTheAccessAddressWithItsTextEscaped) {
   for (const auto& c : cases) {
     std::wstring html = FailedPageHtml(c.address);
     EXPECT_NE(html.find(c.href), std::wstring::npos) << c.address;
-    EXPECT_EQ(html.find(L"<script>"), std::wstring::npos) << c.address;
+    EXPECT_EQ(html.find(L"<script>x()"), std::wstring::npos) << c.address;
   }
 }
 
@@ -56,13 +69,40 @@ TEST(FailedPage, IsADocumentInTheLaunchersColours) {
 TEST(FailedPage, InlineAddressCarriesTheDocumentExactly) {
   for (const wchar_t* html : {L"", L"<p>a b&c%d#e?f</p>", L"页面加载失败\n\t\"'", L"-._~AZaz09"}) {
     std::wstring address = HtmlDataAddress(html);
-    EXPECT_TRUE(IsInlineDocument(address));
+    EXPECT_TRUE(IsOwnPage(address));
     EXPECT_EQ(address.find_first_of(L" #?\"'<>&\n"), std::wstring::npos) << "nothing the address would cut or change";
     EXPECT_EQ(DecodeDataAddress(address), html);
   }
   EXPECT_EQ(HtmlDataAddress(L"-._~AZaz09"), L"data:text/html;charset=utf-8,-._~AZaz09");
-  EXPECT_TRUE(IsInlineDocument(L"DATA:text/plain,x"));
-  EXPECT_FALSE(IsInlineDocument(L"http://h/data:x"));
+  EXPECT_TRUE(IsOwnPage(L"DATA:text/plain,x"));
+  EXPECT_TRUE(IsOwnPage(L"RES://C:%5Cp%5CZorvikdkmr.exe/FAILEDPAGE.HTM#http%3A%2F%2Fh%2F"));
+  EXPECT_FALSE(IsOwnPage(L"http://h/data:x"));
+  EXPECT_FALSE(IsOwnPage(L"http://h/res://x"));
+}
+
+// Where the program carries the page, the browser loads the resource and the page finds the
+// retry address after "#"; nothing in it may end the fragment early or be read as markup.
+TEST(FailedPage, ResourceAddressCarriesTheRetryAddressInItsFragment) {
+  const std::wstring resource = L"res://C:%5CUsers%5C%E7%8E%A9%5CZorvikdkmr.exe/FAILEDPAGE.HTM";
+  for (const wchar_t* retry : kRetryAddresses) {
+    const std::wstring address = FailedPageAddress(retry, &resource);
+    ASSERT_EQ(address.rfind(resource + L"#", 0), 0u) << retry;
+    const std::wstring fragment = address.substr(resource.size() + 1);
+    EXPECT_EQ(fragment.find_first_not_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
+              std::wstring::npos)
+        << fragment;
+    EXPECT_EQ(PercentDecoded(fragment), retry);
+    EXPECT_TRUE(IsOwnPage(address));
+  }
+}
+
+TEST(FailedPage, WithoutTheResourceTheAddressIsTheInlinePage) {
+  for (const wchar_t* retry : kRetryAddresses) {
+    const std::wstring address = FailedPageAddress(retry, nullptr);
+    EXPECT_EQ(DecodeDataAddress(address), FailedPageHtml(retry)) << retry;
+  }
+  // Programs built here carry no HTML resources: the platform's choice is the inline page.
+  EXPECT_EQ(FailedPageAddress(kRetryAddresses[0]), FailedPageAddress(kRetryAddresses[0], nullptr));
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/app.h"
 #include "platform/draw.h"
 #include "platform/resource.h"
 #include "platform/shell.h"
+#include "platform/text.h"
 #include "resources/resource_ids.h"
+#include "web/failed_page.h"
 #include "win32/win32_sdk.h"
 
 namespace {
@@ -167,6 +171,30 @@ TEST(ProgramResources, SkinImagesComeFromTheProgram) {
   ASSERT_TRUE(close);
   EXPECT_EQ(close->GetWidth(), 11);
   EXPECT_EQ(close->GetHeight(), 33);
+}
+
+// The access page's failed-load page is an HTML resource of the program, the very page the other
+// desktops show inline, and the browser is sent to it by the res: address of the program's path.
+TEST(ProgramResources, FailedPageIsAnHtmlResourceOpenedThroughRes) {
+  ::HRSRC page = ::FindResourceW(nullptr, kFailedPageResource, MAKEINTRESOURCEW(23));
+  ASSERT_NE(page, nullptr);
+  const char* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, page)));
+  ASSERT_NE(bytes, nullptr);
+  const std::string html(bytes, ::SizeofResource(nullptr, page));
+  EXPECT_EQ(Wide(html), FailedPageHtml(L""));
+
+  const std::optional<std::wstring> address = platform::HtmlResourceAddress(kFailedPageResource);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(*address, platform::ResourceProtocolAddress(platform::GetModuleFileName(), kFailedPageResource));
+  EXPECT_EQ(address->rfind(L"res://", 0), 0u) << platform::WideToUtf8(*address);
+  EXPECT_EQ(address->find(L'\\'), std::wstring::npos) << platform::WideToUtf8(*address);
+
+  const std::wstring retry = L"http://h:1/game/s/wdAccess/?name=dkmr&uid=用户 1";
+  EXPECT_EQ(FailedPageAddress(retry),
+            *address + L"#http%3A%2F%2Fh%3A1%2Fgame%2Fs%2FwdAccess%2F%3Fname%3Ddkmr%26uid%3D%E7%94%A8%E6%88%B7%201");
+  // A page the program does not carry, or a name read as a number, has no address.
+  EXPECT_FALSE(platform::HtmlResourceAddress(L"NOPAGE.HTM"));
+  EXPECT_FALSE(platform::HtmlResourceAddress(L"#1"));
 }
 
 }  // namespace
