@@ -51,9 +51,10 @@ std::wstring PercentEncoded(std::wstring_view text) {
 }  // namespace
 
 std::wstring FailedPageHtml(std::wstring_view retryAddress) {
-  static const std::wstring kPage = platform::Utf8ToWide(
+  static const unsigned char kBytes[] = {
 #include "web/failed_page_html.inc"
-  );
+  };
+  static const std::wstring kPage = platform::Utf8ToWide(std::string_view(reinterpret_cast<const char*>(kBytes), sizeof kBytes));
   static const std::wstring_view kLink = L"<a id=\"retry\" href=\"";
   std::wstring html = kPage;
   const std::size_t at = html.find(kLink);

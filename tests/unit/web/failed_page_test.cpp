@@ -64,6 +64,9 @@ TEST(FailedPage, IsADocumentInTheLaunchersColours) {
   EXPECT_NE(html.find(L"#061110"), std::wstring::npos) << "the artwork's dark green";
   EXPECT_NE(html.find(L"#e1bd6f"), std::wstring::npos) << "the artwork's gold";
   EXPECT_NE(html.find(L">重新加载</a>"), std::wstring::npos);
+  // Loaded from the program, the page runs its script in the Internet zone, not in the locked-down
+  // local one: the mark of the web, which counts only when CR LF follows it at once.
+  EXPECT_NE(html.find(L"\n<!-- saved from url=(0014)about:internet -->\r\n<html>"), std::wstring::npos);
 }
 
 TEST(FailedPage, InlineAddressCarriesTheDocumentExactly) {
