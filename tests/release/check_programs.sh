@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the shipped Windows programs of a built tree as a player's machine would meet them:
 #  - every program carries a manifest naming Windows 7 to 11 and saying it does not scale itself;
-#  - a 32-bit program is large-address-aware;
+#  - a 32-bit program is large-address-aware, and every delay-imported function it calls has the
+#    stub that loads it;
 #  - signing: each program and library, signed by scripts/sign-windows.sh with a throw-away
 #    certificate made here, passes `osslsigncode verify` against that certificate, and a file
 #    that cannot be signed stops the script and is left as it was.
@@ -25,6 +26,13 @@ for p in "${programs[@]}"; do
   if file -b "$p" | grep -q 'Intel 80386'; then
     headers=$(objdump -p "$p")
     grep -qi 'large address aware' <<<"$headers" || fail "$name: a 32-bit program that is not large-address-aware"
+    # A delay-imported function whose loading stub the linker dropped is left at address 0: the
+    # first call of it jumps there.
+    if [ -d "$build/delay_imports" ]; then
+      dropped=$(i686-w64-mingw32-nm "$p" | awk '$1 == "00000000" && $2 == "A" { print $3 }' |
+        grep -Fxf <(sed -n '3,$s/^/_/p' "$build"/delay_imports/*.def) | head -5 || true)
+      [ -z "$dropped" ] || fail "$name: delay-imported functions without their stub: $(echo $dropped)"
+    fi
   fi
 done
 

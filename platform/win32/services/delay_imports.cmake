@@ -3,8 +3,14 @@
 # from (RestrictLibrarySearchToSystem). Made here, when the tree is configured, from the
 # toolchain's own import library, with every function it names.
 #
-# dkmr_delay_import(<var> <library>): sets <var> to the delay-import library of <library>
-# ("iphlpapi" for libiphlpapi.a and IPHLPAPI.DLL).
+# dkmr_delay_import(<var> <library>): sets <var> to what a program links for the delay-import
+# library of <library> ("iphlpapi" for libiphlpapi.a and IPHLPAPI.DLL).
+#
+# The 32-bit linker drops an import stub's code when the program calls the function only through
+# its import pointer (__imp_), as the system headers' declarations do. For a delay import that
+# code is what the pointer first points at, the jump into the loader: dropped, the first call
+# goes to address 0. So a 32-bit program also links a linker script naming every stub, which keeps
+# them all (a few dozen kilobytes).
 find_program(DKMR_DLLTOOL NAMES ${DKMR_MINGW_TRIPLET}-dlltool REQUIRED)
 find_program(DKMR_NM NAMES ${DKMR_MINGW_TRIPLET}-nm REQUIRED)
 
@@ -12,7 +18,9 @@ function(dkmr_delay_import var library)
   find_library(DKMR_IMPLIB_${library} NAMES lib${library}.a REQUIRED)
   set(dir ${CMAKE_BINARY_DIR}/delay_imports)
   set(out ${dir}/lib${library}_delay.a)
-  if(NOT EXISTS ${out} OR ${DKMR_IMPLIB_${library}} IS_NEWER_THAN ${out})
+  set(stubs ${dir}/lib${library}_stubs.ld)
+  if(NOT EXISTS ${out} OR ${DKMR_IMPLIB_${library}} IS_NEWER_THAN ${out} OR
+     (CMAKE_SIZEOF_VOID_P EQUAL 4 AND NOT EXISTS ${stubs}))
     file(MAKE_DIRECTORY ${dir})
     execute_process(COMMAND ${DKMR_NM} -g --defined-only ${DKMR_IMPLIB_${library}}
                     OUTPUT_VARIABLE symbols RESULT_VARIABLE rc)
@@ -33,6 +41,12 @@ function(dkmr_delay_import var library)
       endif()
     endforeach()
     file(WRITE ${dir}/${library}.def "${def}")
+    if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+      # The stubs' symbols: a leading underscore, and the @<bytes> of stdcall kept.
+      string(REGEX REPLACE "^LIBRARY [^\n]*\nEXPORTS\n" "" names "${def}")
+      string(REGEX REPLACE "([^\n]+)\n" "\"_\\1\" " names "${names}")
+      file(WRITE ${stubs} "EXTERN(${names})\n")
+    endif()
     set(kill_at)
     if(CMAKE_SIZEOF_VOID_P EQUAL 4)
       set(kill_at --kill-at)  # the library's own names carry no @<bytes>
@@ -44,5 +58,10 @@ function(dkmr_delay_import var library)
       message(FATAL_ERROR "cannot make the delay-import library of ${library}: ${err}")
     endif()
   endif()
-  set(${var} ${out} PARENT_SCOPE)
+  if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    # Before the library, so that the stubs it names are taken from it.
+    set(${var} ${stubs} ${out} PARENT_SCOPE)
+  else()
+    set(${var} ${out} PARENT_SCOPE)
+  endif()
 endfunction()

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "shell/main_wnd.h"
 #include "shell/site_links.h"
+#include "web/failed_page.h"
 #include "web/web_dlg.h"
 
 using namespace platform;
@@ -204,7 +205,7 @@ TEST_F(LauncherAccess, AFailedAccessPageShowsOurPageWithARetry) {
   const std::wstring access = Page()->PendingUrl();
   ASSERT_TRUE(Page()->FailNavigation(-1));
   EXPECT_FALSE(IsWindowVisible(Dlg()));
-  ASSERT_EQ(Page()->PendingUrl().rfind(L"data:text/html", 0), 0u);
+  ASSERT_EQ(Page()->PendingUrl(), FailedPageAddress(access)) << "our own page";
   ASSERT_TRUE(Page()->FinishNavigation());
   desk_->Pump();
   EXPECT_TRUE(IsWindowVisible(Dlg())) << "as after any page";

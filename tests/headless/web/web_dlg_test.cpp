@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/text.h"
 #include "support/web_address_cases.h"
+#include "web/failed_page.h"
 #include "web/web_dlg.h"
 
 using namespace platform;
@@ -53,14 +54,15 @@ class StandInHost : public LauncherHost {
 };
 
 // The document an inline (data:) address carries.
-std::wstring InlineDocument(const std::wstring& address) {
+// Undoes percent-encoding of UTF-8 bytes.
+std::wstring PercentDecoded(const std::wstring& text) {
   std::string bytes;
-  for (size_t i = address.find(L',') + 1; i < address.size(); ++i) {
-    if (address[i] == L'%' && i + 2 < address.size()) {
-      bytes += static_cast<char>(std::stoi(WideToUtf8(address.substr(i + 1, 2)), nullptr, 16));
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == L'%' && i + 2 < text.size()) {
+      bytes += static_cast<char>(std::stoi(WideToUtf8(text.substr(i + 1, 2)), nullptr, 16));
       i += 2;
     } else {
-      bytes += static_cast<char>(address[i]);
+      bytes += static_cast<char>(text[i]);
     }
   }
   return Utf8ToWide(bytes);
@@ -331,10 +333,17 @@ TEST_F(AccessDialog, AFailedLoadShowsOurPageWithARetryLink) {
   ASSERT_TRUE(Page()->FailNavigation(-1));
   EXPECT_EQ(host.Count("AccessPageLoaded"), 0);
   const std::wstring ownPage = Page()->PendingUrl();
-  ASSERT_EQ(ownPage.rfind(L"data:text/html;charset=utf-8,", 0), 0u) << "our own page is loading";
-  std::wstring amp = kAccess;
-  for (size_t at = amp.find(L'&'); at != std::wstring::npos; at = amp.find(L'&', at + 1)) amp.replace(at, 1, L"&amp;");
-  EXPECT_NE(InlineDocument(ownPage).find(L"<a id=\"retry\" href=\"" + amp + L"\">"), std::wstring::npos);
+  ASSERT_EQ(ownPage, FailedPageAddress(kAccess)) << "our own page is loading";
+  if (ownPage.rfind(L"data:text/html;charset=utf-8,", 0) == 0) {
+    std::wstring amp = kAccess;
+    for (size_t at = amp.find(L'&'); at != std::wstring::npos; at = amp.find(L'&', at + 1)) amp.replace(at, 1, L"&amp;");
+    EXPECT_NE(PercentDecoded(ownPage.substr(ownPage.find(L',') + 1)).find(L"<a id=\"retry\" href=\"" + amp + L"\">"),
+              std::wstring::npos);
+  } else {
+    // Where the program carries the page (Windows), the address to retry follows the "#".
+    ASSERT_EQ(ownPage.rfind(L"res://", 0), 0u) << WideToUtf8(ownPage);
+    EXPECT_EQ(PercentDecoded(ownPage.substr(ownPage.find(L'#') + 1)), kAccess);
+  }
   ASSERT_TRUE(Page()->FinishNavigation());
   EXPECT_EQ(host.Count("AccessPageLoaded"), 1) << "the dialog appears as after any page";
 
