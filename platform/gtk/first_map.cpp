@@ -36,6 +36,8 @@ void NoteWindowMapped() {
   if (!g_waiting.empty()) Schedule();
 }
 
+bool AnyWindowMapped() { return g_mapped; }
+
 unsigned AfterFirstMap(std::function<void()> work) {
   unsigned ticket = g_nextTicket++;
   g_waiting.emplace(ticket, std::move(work));

@@ -8,6 +8,8 @@
 namespace platform::gtk {
 
 void NoteWindowMapped();
+// Whether a window of the program has been on screen yet.
+bool AnyWindowMapped();
 // Returns a ticket that cancels the call when passed to CancelAfterFirstMap.
 unsigned AfterFirstMap(std::function<void()> work);
 void CancelAfterFirstMap(unsigned ticket);

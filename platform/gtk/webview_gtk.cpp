@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/browser_backend.h"
 #include "gtk/browser_storage.h"
@@ -162,6 +163,7 @@ class WebKitView final : public BrowserView {
   ~WebKitView() override {
     if (resizeSource_) g_source_remove(resizeSource_);
     if (navigateTicket_) CancelAfterFirstMap(navigateTicket_);
+    StopWatchingWindowMap();
     g_signal_handlers_disconnect_by_data(view_, this);
     if (layer_) {
       g_signal_handler_disconnect(layer_, layerHandler_);
@@ -174,18 +176,23 @@ class WebKitView final : public BrowserView {
   }
 
   // The first navigation waits until the program's first window is on screen: handing a page to
-  // WebKit starts the web process, which blocks for tens of milliseconds. Loading is asynchronous
-  // either way; the latest request wins.
+  // WebKit starts the web process, which blocks for tens of milliseconds. A view whose window is
+  // shown later starts as soon as its own window is on screen, so that its page loads while the
+  // window is being painted (or, for a window shown only once its page has loaded, from the main
+  // loop). Loading is asynchronous either way; the latest request wins.
   void Navigate(const std::wstring& url) override {
     pendingUrl_ = WideToUtf8(url);
     if (started_) {
       StartPendingNavigation();
-    } else if (!navigateTicket_) {
+      return;
+    }
+    if (!navigateTicket_) {
       navigateTicket_ = AfterFirstMap([this] {
         navigateTicket_ = 0;
         StartPendingNavigation();
       });
     }
+    WatchWindowMap();
   }
   void Refresh() override {
     if (!navigateTicket_) webkit_web_view_reload(view_);
@@ -193,6 +200,7 @@ class WebKitView final : public BrowserView {
   void Stop() override {
     if (navigateTicket_) CancelAfterFirstMap(navigateTicket_);
     navigateTicket_ = 0;
+    StopWatchingWindowMap();
     webkit_web_view_stop_loading(view_);
   }
 
@@ -208,7 +216,35 @@ class WebKitView final : public BrowserView {
   }
 
  private:
+  // After the program's first window, the view's own window being mapped starts its navigation.
+  void WatchWindowMap() {
+    if (window_ || !AnyWindowMapped()) return;
+    GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(view_));
+    if (!GTK_IS_WINDOW(top)) return;
+    window_ = top;
+    g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    windowMapHandler_ = g_signal_connect(window_, "map-event", G_CALLBACK(OnWindowMapped), this);
+  }
+
+  void StopWatchingWindowMap() {
+    if (!window_) return;
+    g_signal_handler_disconnect(window_, windowMapHandler_);
+    g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    window_ = nullptr;
+  }
+
+  static gboolean OnWindowMapped(GtkWidget*, GdkEvent*, gpointer data) {
+    auto* self = static_cast<WebKitView*>(data);
+    self->StopWatchingWindowMap();
+    if (!self->started_ && self->navigateTicket_) {
+      CancelAfterFirstMap(std::exchange(self->navigateTicket_, 0u));
+      self->StartPendingNavigation();
+    }
+    return FALSE;
+  }
+
   void StartPendingNavigation() {
+    StopWatchingWindowMap();
     started_ = true;
     TraceStartup("navigate");
     SiteChanged();
@@ -347,6 +383,8 @@ class WebKitView final : public BrowserView {
   BrowserViewEvents& events_;
   GtkWidget* layer_;
   gulong layerHandler_ = 0;
+  GtkWidget* window_ = nullptr;  // the view's top-level window while its map is awaited (weak)
+  gulong windowMapHandler_ = 0;
   WebKitUserContentManager* content_ = nullptr;
   WebKitWebView* view_ = nullptr;
   SIZE wanted_{};
