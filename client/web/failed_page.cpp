@@ -62,14 +62,13 @@ std::wstring FailedPageHtml(std::wstring_view retryAddress) {
   return html;
 }
 
-std::wstring FailedPageAddress(std::wstring_view retryAddress, const std::wstring* resourceAddress) {
+std::wstring FailedPageAddress(std::wstring_view retryAddress, const std::optional<std::wstring>& resourceAddress) {
   if (!resourceAddress) return HtmlDataAddress(FailedPageHtml(retryAddress));
   return *resourceAddress + L"#" + PercentEncoded(retryAddress);
 }
 
 std::wstring FailedPageAddress(std::wstring_view retryAddress) {
-  const std::optional<std::wstring> resource = platform::HtmlResourceAddress(kFailedPageResource);
-  return FailedPageAddress(retryAddress, resource ? &*resource : nullptr);
+  return FailedPageAddress(retryAddress, platform::HtmlResourceAddress(kFailedPageResource));
 }
 
 std::wstring HtmlDataAddress(std::wstring_view html) { return kDataPrefix + PercentEncoded(html); }

@@ -2,6 +2,7 @@
 // The page the access dialog shows when the access page cannot be loaded: in the launcher's
 // colours, saying so, with a link that loads the access address again. Plain string rules; the
 // page itself is failed_page.html.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,7 +16,7 @@ std::wstring FailedPageHtml(std::wstring_view retryAddress);
 // the page as a resource (`resourceAddress`), that address and the retry address
 // percent-encoded after "#", which the page's script takes when it is a web address; otherwise
 // an inline document of the HTML.
-std::wstring FailedPageAddress(std::wstring_view retryAddress, const std::wstring* resourceAddress);
+std::wstring FailedPageAddress(std::wstring_view retryAddress, const std::optional<std::wstring>& resourceAddress);
 
 // The same, with the resource address the platform gives.
 std::wstring FailedPageAddress(std::wstring_view retryAddress);

@@ -88,7 +88,7 @@ TEST(FailedPage, InlineAddressCarriesTheDocumentExactly) {
 TEST(FailedPage, ResourceAddressCarriesTheRetryAddressInItsFragment) {
   const std::wstring resource = L"res://C:%5CUsers%5C%E7%8E%A9%5CZorvikdkmr.exe/FAILEDPAGE.HTM";
   for (const wchar_t* retry : kRetryAddresses) {
-    const std::wstring address = FailedPageAddress(retry, &resource);
+    const std::wstring address = FailedPageAddress(retry, resource);
     ASSERT_EQ(address.rfind(resource + L"#", 0), 0u) << retry;
     const std::wstring fragment = address.substr(resource.size() + 1);
     EXPECT_EQ(fragment.find_first_not_of(L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-._~%"),
@@ -101,11 +101,11 @@ TEST(FailedPage, ResourceAddressCarriesTheRetryAddressInItsFragment) {
 
 TEST(FailedPage, WithoutTheResourceTheAddressIsTheInlinePage) {
   for (const wchar_t* retry : kRetryAddresses) {
-    const std::wstring address = FailedPageAddress(retry, nullptr);
+    const std::wstring address = FailedPageAddress(retry, std::nullopt);
     EXPECT_EQ(DecodeDataAddress(address), FailedPageHtml(retry)) << retry;
   }
   // Programs built here carry no HTML resources: the platform's choice is the inline page.
-  EXPECT_EQ(FailedPageAddress(kRetryAddresses[0]), FailedPageAddress(kRetryAddresses[0], nullptr));
+  EXPECT_EQ(FailedPageAddress(kRetryAddresses[0]), FailedPageAddress(kRetryAddresses[0], std::nullopt));
 }
 
 }  // namespace
