@@ -92,13 +92,14 @@ cat "$win_tested/wine-tests.log"
 
 section "== ThreadSanitizer: the test programs that run worker threads"
 # The programs whose code under test starts threads (HTTP and report workers, the game window's
-# workers, customer service, the message queue posted to from workers). The others run single
-# threaded, where ThreadSanitizer has nothing to see; they run under the two builds above.
+# workers, customer service, the message queue posted to from workers, the waiter that collects a
+# started program). The others run single threaded, where ThreadSanitizer has nothing to see; they
+# run under the two builds above.
 tsan_targets=(common_test common_net_test game_workers_unit_test game_service_unit_test
               window_lifetime_headless_test game_headless_test game_lifetime_stress_test
               game_workers_headless_test game_workers_stress_test game_service_headless_test
               game_service_stress_test launcher_headless_test launcher_access_test vipmsg_headless_test
-              popups_headless_test browser_headless_tests)
+              popups_headless_test browser_headless_tests installer_unit_tests)
 cmake -S "$top" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=ON -DBUILD_GTK=OFF \
   -DBUILD_BENCH=OFF "${test_flags[@]}" >/dev/null
 cmake --build build-tsan -j "$(nproc)" --target "${tsan_targets[@]}"

@@ -1,9 +1,9 @@
-// Processes on Linux: /proc for the listing, fork/exec for starting programs.
+// Processes on Linux: /proc for the listing, posix_spawn for starting programs.
 #include <dirent.h>
 #include <malloc.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/syscall.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,14 +13,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process.h"
 #include "platform/text.h"
 
-#ifndef CLOSE_RANGE_CLOEXEC
-#define CLOSE_RANGE_CLOEXEC (1U << 2)
-#endif
 
 namespace platform {
 namespace {
@@ -54,18 +52,6 @@ std::string StripDeleted(std::string path) {
 std::wstring BaseName(const std::wstring& path) {
   std::size_t slash = path.find_last_of(L'/');
   return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-// Marks every descriptor from 3 up as close-on-exec. Runs between fork and exec, so it only
-// makes system calls.
-void CloseOnExecFrom3() {
-  if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0) return;
-  long max = ::sysconf(_SC_OPEN_MAX);
-  if (max < 0 || max > 65536) max = 65536;
-  for (int fd = 3; fd < max; ++fd) {
-    int flags = ::fcntl(fd, F_GETFD);
-    if (flags >= 0) ::fcntl(fd, F_SETFD, flags | FD_CLOEXEC);
-  }
 }
 
 }  // namespace
@@ -113,7 +99,6 @@ std::wstring GetCurrentProgramPath() {
 bool StartDetachedProcess(const std::wstring& path, const std::wstring& args,
                           const std::wstring& workDir) {
   if (path.empty()) return false;
-  // Everything that allocates happens before fork.
   std::string file = WideToUtf8(path);
   std::string dir = WideToUtf8(workDir);
   std::vector<std::string> argStrings{file};
@@ -122,60 +107,41 @@ bool StartDetachedProcess(const std::wstring& path, const std::wstring& args,
   for (std::string& a : argStrings) argv.push_back(a.data());
   argv.push_back(nullptr);
 
-  // The grandchild reports a failed chdir or exec through this pipe; a successful exec closes it.
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) return false;
-
-  pid_t child = ::fork();
-  if (child < 0) {
-    ::close(report[0]);
-    ::close(report[1]);
+  // posix_spawn starts the program without copying this process's memory (a fork of a program
+  // with a window costs milliseconds) and reports a failed chdir or exec as its result. The
+  // program gets a session of its own, default signal handling, nothing blocked, /dev/null for
+  // its standard streams and no other descriptor of ours.
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  if (::posix_spawnattr_init(&attr) != 0) return false;
+  if (::posix_spawn_file_actions_init(&actions) != 0) {
+    ::posix_spawnattr_destroy(&attr);
     return false;
   }
-  if (child == 0) {
-    // Intermediate child: new session, fork the program, leave at once so that the program is
-    // re-parented and never becomes our zombie.
-    ::close(report[0]);
-    ::setsid();
-    pid_t grandchild = ::fork();
-    if (grandchild != 0) ::_exit(grandchild < 0 ? 1 : 0);
-
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int s = 1; s < NSIG; ++s) ::signal(s, SIG_DFL);
-    int null = ::open("/dev/null", O_RDWR);
-    if (null >= 0) {
-      ::dup2(null, 0);
-      ::dup2(null, 1);
-      ::dup2(null, 2);
-      if (null > 2) ::close(null);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  bool ready = ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
+                                                     POSIX_SPAWN_SETSIGDEF) == 0 &&
+               ::posix_spawnattr_setsigmask(&attr, &none) == 0 &&
+               ::posix_spawnattr_setsigdefault(&attr, &all) == 0 &&
+               (dir.empty() || ::posix_spawn_file_actions_addchdir_np(&actions, dir.c_str()) == 0) &&
+               ::posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDWR, 0) == 0 &&
+               ::posix_spawn_file_actions_adddup2(&actions, 0, 1) == 0 &&
+               ::posix_spawn_file_actions_adddup2(&actions, 0, 2) == 0 &&
+               ::posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+  pid_t pid = -1;
+  const bool started = ready && ::posix_spawn(&pid, file.c_str(), &actions, &attr, argv.data(), environ) == 0;
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attr);
+  if (!started) return false;
+  // The program is our child until we end: a waiter collects it when it ends first, so that it
+  // never stays behind as a zombie of a long-running caller.
+  std::thread([pid] {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
     }
-    CloseOnExecFrom3();
-    int err = 0;
-    if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
-      err = errno;
-    } else {
-      ::execv(file.c_str(), argv.data());
-      err = errno;
-    }
-    ssize_t ignored = ::write(report[1], &err, sizeof err);
-    (void)ignored;
-    ::_exit(127);
-  }
-
-  ::close(report[1]);
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  int err = 0;
-  ssize_t n;
-  do {
-    n = ::read(report[0], &err, sizeof err);
-  } while (n < 0 && errno == EINTR);
-  ::close(report[0]);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return false;
-  return n == 0;  // end of file: the exec closed the pipe
+  }).detach();
+  return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The platform services the installer relies on: registry store, user folders, desktop entries,
 // processes.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -8,6 +9,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
+#include <string>
 #include <thread>
 
 #include "platform/folders.h"
@@ -199,17 +202,47 @@ bool WaitForFile(const fs::path& p) {
   return false;
 }
 
-TEST(Processes, DetachedStartRunsInItsFolderAndLeavesNoChild) {
+// A program gone from the process table: neither running nor left behind as a zombie.
+bool ProcessGone(const std::string& pid) {
+  for (int i = 0; i < 250; ++i) {
+    if (!fs::exists("/proc/" + pid)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+TEST(Processes, DetachedStartRunsInItsFolderAndLeavesNoZombie) {
   TempDir dir;
   fs::path out = dir.path() / "out.txt";
-  ASSERT_TRUE(platform::StartDetachedProcess(L"/bin/sh", L"-c \"pwd > out.tmp; echo $# \\\"$0\\\" >> out.tmp; mv out.tmp out.txt\"",
-                                             dir.wstr()));
+  // A descriptor of ours that is not marked close-on-exec must not reach the program either.
+  const int ours = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(ours, 3);
+  const std::wstring fd = std::to_wstring(ours);
+  // The program writes its folder, its arguments, its process and session ids and whether it
+  // holds our descriptor.
+  const bool started = platform::StartDetachedProcess(
+      L"/bin/sh",
+      L"-c \"pwd > out.tmp; echo $# \\\"$0\\\" >> out.tmp; echo $$ >> out.tmp; "
+      L"if [ -e /proc/$$/fd/" + fd + L" ]; then echo held >> out.tmp; else echo closed >> out.tmp; fi; "
+      L"set -- $(cat /proc/$$/stat); echo $6 >> out.tmp; mv out.tmp out.txt\"",
+      dir.wstr());
+  ::close(ours);
+  ASSERT_TRUE(started);
   ASSERT_TRUE(WaitForFile(out));
-  EXPECT_EQ(testzip::ReadFile(out.string()), dir.str() + "\n0 /bin/sh\n");
-  // Neither the program nor the helper that started it is our child.
-  int status = 0;
-  EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1);
-  EXPECT_EQ(errno, ECHILD);
+  std::istringstream text(testzip::ReadFile(out.string()));
+  std::string folder, arguments, pid, descriptor, session;
+  std::getline(text, folder);
+  std::getline(text, arguments);
+  std::getline(text, pid);
+  std::getline(text, descriptor);
+  std::getline(text, session);
+  EXPECT_EQ(folder, dir.str());
+  EXPECT_EQ(arguments, "0 /bin/sh");
+  EXPECT_EQ(descriptor, "closed");
+  EXPECT_EQ(session, pid) << "the program leads a session of its own";
+  ASSERT_FALSE(pid.empty());
+  // Once it has ended, nothing of it stays in the process table, whoever's child it was.
+  EXPECT_TRUE(ProcessGone(pid)) << "process " << pid << " is still in the table";
 
   EXPECT_FALSE(platform::StartDetachedProcess(dir.wstr() + L"/missing", L"", L""));
   EXPECT_FALSE(platform::StartDetachedProcess(L"/bin/true", L"", dir.wstr() + L"/missing"));
