@@ -42,8 +42,6 @@ bool UsageReportSender::Finish(std::chrono::milliseconds grace) {
 }
 
 void UsageReportSender::Run() {
-  // The network library loads here while the owner goes on (the installer unpacks meanwhile).
-  platform::PrepareInternet();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
