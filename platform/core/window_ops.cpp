@@ -61,7 +61,7 @@ bool DestroyWindowHandle(HWND h) {
   WindowRecord* rec = FindRecord(h);
   if (!rec || rec->destroying) return false;
   ExposeInParent(*rec, rec->rect);
-  rec->destroying = true;
+  MarkDestroying(h);
   if (CWnd* wnd = rec->wnd) {
     HandlerScope scope(wnd);
     wnd->WindowProc(WM_DESTROY, 0, 0);

@@ -32,6 +32,7 @@ struct WindowRecord {
   bool minimized = false;
   bool maximized = false;
   bool enabled = true;
+  // Read by workers under the table's lock (SurfaceOf, IsLive): set only by MarkDestroying.
   bool destroying = false;
   SIZE minTrack{};  // the smallest size a user drag may give the window (top-levels)
   std::wstring title;
@@ -48,6 +49,8 @@ struct WindowRecord {
 WindowRecord* FindRecord(HWND hwnd);
 WindowRecord& NewRecord(CWnd* wnd);
 void RemoveRecord(HWND hwnd);
+// The window's destruction has begun: from here on it is not live, for workers too.
+void MarkDestroying(HWND hwnd);
 // Handles of every window, in creation order.
 std::vector<HWND> AllWindows();
 // Thread-safe: the surface of a live window, or null.

@@ -56,6 +56,13 @@ void RemoveRecord(HWND hwnd) {
   }
 }
 
+void MarkDestroying(HWND hwnd) {
+  Table& t = table();
+  std::lock_guard lock(t.mutex);
+  auto it = t.records.find(reinterpret_cast<std::uintptr_t>(hwnd));
+  if (it != t.records.end()) it->second->destroying = true;
+}
+
 std::vector<HWND> AllWindows() {
   Table& t = table();
   std::lock_guard lock(t.mutex);
