@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -136,11 +137,15 @@ bool StartDetachedProcess(const std::wstring& path, const std::wstring& args,
   ::posix_spawnattr_destroy(&attr);
   if (!started) return false;
   // The program is our child until we end: a waiter collects it when it ends first, so that it
-  // never stays behind as a zombie of a long-running caller.
-  std::thread([pid] {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
+  // never stays behind as a zombie of a long-running caller. The program has started either way:
+  // without a thread to spare it is collected when we end.
+  try {
+    std::thread([pid] {
+      while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  } catch (const std::system_error&) {
+  }
   return true;
 }
 
