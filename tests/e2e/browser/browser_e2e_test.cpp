@@ -318,15 +318,17 @@ TEST_F(WebViewFixture, TheFailedPageTakesOnlyAWebAddressFromItsFragment) {
       {L"#http%3Ah%2F", L"href=|none"},
       {L"#%E7%94%A", L"href=|none"},
   };
-  bool first = true;
+  // Each round loads a new document: a query of its own, since only the fragment differs and a
+  // change of fragment alone would not load the page again. (The document count cannot serve as
+  // that query: the title is set while the page parses, before its document is counted.)
+  int round = 0;
   for (const Case& c : cases) {
     events.title.clear();
-    if (first) {
+    if (round == 0)
       Open(kWebDlgBrowser, PageUrl("failed.html") + c.fragment);
-      first = false;
-    } else {
-      NavigateTo(web.Get(), PageUrl("failed.html") + L"?" + std::to_wstring(events.documents) + c.fragment);
-    }
+    else
+      NavigateTo(web.Get(), PageUrl("failed.html") + L"?" + std::to_wstring(round) + c.fragment);
+    ++round;
     ASSERT_TRUE(PumpUntil([&] { return events.title.rfind(L"href=", 0) == 0; })) << WideToUtf8(c.fragment);
     EXPECT_EQ(events.title, c.title) << WideToUtf8(c.fragment);
   }
