@@ -305,7 +305,8 @@ TEST_F(WebViewFixture, AFailedLoadIsReportedAsANavigationError) {
 TEST_F(WebViewFixture, TheFailedPageTakesOnlyAWebAddressFromItsFragment) {
   WritePage("failed.html", WideToUtf8(FailedPageHtml(L"")) +
                                "<script>var a = document.getElementById('retry');"
-                               "document.title = 'href=' + a.getAttribute('href') + '|' + a.style.display;</script>");
+                               "document.title = location.search + ' href=' + a.getAttribute('href') + '|' +"
+                               " a.style.display;</script>");
   struct Case {
     const wchar_t* fragment;
     const wchar_t* title;
@@ -318,18 +319,19 @@ TEST_F(WebViewFixture, TheFailedPageTakesOnlyAWebAddressFromItsFragment) {
       {L"#http%3Ah%2F", L"href=|none"},
       {L"#%E7%94%A", L"href=|none"},
   };
-  // Each round loads a new document: a query of its own, since only the fragment differs and a
-  // change of fragment alone would not load the page again. (The document count cannot serve as
-  // that query: the title is set while the page parses, before its document is counted.)
+  // Each round loads a document of its own: a query numbered by the round, since a change of
+  // fragment alone loads nothing; the page puts the query in its title, so that a title left from
+  // the round before (rounds that end alike) is never taken for this round's.
   int round = 0;
   for (const Case& c : cases) {
-    events.title.clear();
-    if (round == 0)
-      Open(kWebDlgBrowser, PageUrl("failed.html") + c.fragment);
+    const std::wstring query = L"?" + std::to_wstring(round++);
+    const std::wstring address = PageUrl("failed.html") + query + c.fragment;
+    if (round == 1)
+      Open(kWebDlgBrowser, address);
     else
-      NavigateTo(web.Get(), PageUrl("failed.html") + L"?" + std::to_wstring(round) + c.fragment);
-    ++round;
-    ASSERT_TRUE(PumpUntil([&] { return events.title.rfind(L"href=", 0) == 0; })) << WideToUtf8(c.fragment);
+      NavigateTo(web.Get(), address);
+    ASSERT_TRUE(PumpUntil([&] { return events.title.rfind(query + L" ", 0) == 0; })) << WideToUtf8(c.fragment);
+    events.title.erase(0, query.size() + 1);
     EXPECT_EQ(events.title, c.title) << WideToUtf8(c.fragment);
   }
 }
