@@ -1,8 +1,11 @@
 #include "common/usage_report_sender.h"
 
+#include <cstdlib>
+
 #include "platform/http.h"
 
-UsageReportSender::UsageReportSender(UsageReportEnv env) : env_(std::move(env)) {
+UsageReportSender::UsageReportSender(UsageReportEnv env, std::function<void()> networkReady)
+    : env_(std::move(env)), networkReady_(std::move(networkReady)) {
   env_.http.cancel = &cancel_;
   worker_ = std::thread([this] { Run(); });
 }
@@ -42,6 +45,9 @@ bool UsageReportSender::Finish(std::chrono::milliseconds grace) {
 }
 
 void UsageReportSender::Run() {
+  // The network library loads here while the owner goes on (the installer unpacks meanwhile).
+  platform::PrepareInternet();
+  if (networkReady_) networkReady_();
   std::unique_lock lock(mutex_);
   for (;;) {
     wake_.wait(lock, [this] { return finishing_ || !queue_.empty(); });
@@ -57,16 +63,31 @@ void UsageReportSender::Run() {
   }
 }
 
+namespace {
+
+// The process's shared sender, made on first use and never freed: the handlers below may run
+// after static objects have gone.
+UsageReportSender* shared_sender = nullptr;
+
+// Ends the shared sender's worker, abandoning what has not gone. Registered to run at the
+// process's end twice: when the sender is made, for an end that comes before the network library
+// has loaded, and again by the worker once the library has loaded. The library registers its own
+// clean-up for the process's end as it loads, and such handlers run in the reverse order of
+// their registration: so the second registration ends the worker before the library is cleaned
+// up, and the worker never uses a network library that is already gone. Later calls find the
+// worker ended and do nothing.
+void FinishSharedSender() { shared_sender->Finish(std::chrono::milliseconds(0)); }
+
+}  // namespace
+
 void SendUsageReportInBackground(const std::wstring& userId, const std::wstring& gameCode,
                                  const std::wstring& eventCode) {
-  // The network stack registers its own clean-up for the process's end when it first starts.
-  // Started here, before the shared sender exists, that clean-up runs after the sender's worker
-  // has ended, so the worker never uses a network stack that is already gone.
-  static UsageReportSender& shared = []() -> UsageReportSender& {
-    platform::InternetCloseHandle(
-        platform::InternetOpen(L"", platform::INTERNET_OPEN_TYPE_PRECONFIG, L"", L"", 0));
-    static UsageReportSender sender;
-    return sender;
+  // Made here, on the caller's thread, the sender costs a thread's start; the network library
+  // loads on its worker, so the caller (a window's thread) never waits for it.
+  static UsageReportSender* const shared = [] {
+    shared_sender = new UsageReportSender({}, [] { std::atexit(FinishSharedSender); });
+    std::atexit(FinishSharedSender);
+    return shared_sender;
   }();
-  shared.Post(userId, gameCode, eventCode);
+  shared->Post(userId, gameCode, eventCode);
 }

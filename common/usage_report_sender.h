@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -15,7 +16,9 @@
 
 class UsageReportSender {
  public:
-  explicit UsageReportSender(UsageReportEnv env = {});
+  // `networkReady`, when given, runs on the worker once the network library has loaded, before
+  // the first report goes.
+  explicit UsageReportSender(UsageReportEnv env = {}, std::function<void()> networkReady = {});
   // Finish(0): abandons what has not gone yet and ends the worker.
   ~UsageReportSender();
   UsageReportSender(const UsageReportSender&) = delete;
@@ -40,6 +43,7 @@ class UsageReportSender {
   void Run();
 
   UsageReportEnv env_;
+  std::function<void()> networkReady_;
   std::atomic<bool> cancel_{false};
   std::mutex mutex_;
   std::condition_variable wake_;  // a report was posted, or Finish began

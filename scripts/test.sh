@@ -105,7 +105,8 @@ cmake -S "$top" -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTSAN=
 cmake --build build-tsan -j "$(nproc)" --target "${tsan_targets[@]}"
 # Only the tests whose program was built: their numbers, as a ctest list file. (ctest numbers the
 # tests left after -E, so the run uses the same -E.)
-tsan_filter='(e2e|_NOT_BUILT$)'
+# The check of what the programs load at their start reads programs this tree does not build.
+tsan_filter='(e2e|_NOT_BUILT$|^programs_start_without_libcurl$)'
 (cd build-tsan && ctest -N -V -E "$tsan_filter" \
   | awk '$2 == "Test" && $3 == "command:" { built = (system("test -x \"" $4 "\"") == 0) }
          $1 == "Test" && $2 ~ /^#[0-9]+:$/ { n = $2; gsub(/[#:]/, "", n); if (built) printf ",%s", n; built = 0 }' \

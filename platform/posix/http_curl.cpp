@@ -11,7 +11,6 @@
 // Bytes are counted where they arrive, on the socket (the kernel's count of bytes received),
 // so a header line that trickles in byte by byte is activity, and a line that completes every
 // few seconds is not a fresh start. The head of the answer is checked by HttpAnswerHead.
-#include <curl/curl.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
 #include <strings.h>
@@ -20,11 +19,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "../core/http_answer_head.h"
+#include "curl_library.h"
 #include "platform/http.h"
 #include "platform/text.h"
 
@@ -58,15 +57,13 @@ T* FailNull(DWORD error) {
   return nullptr;
 }
 
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The library, loaded by the first InternetOpen: every other call here needs a session first.
+const CurlLibrary& Curl() { return *LoadCurl(); }
 
 struct Session final : InternetHandle {
   Session() : InternetHandle(Kind::Session) {}
   ~Session() override {
-    if (multi) curl_multi_cleanup(multi);
+    if (multi) Curl().multi_cleanup(multi);
   }
   CURLM* multi = nullptr;
   std::string agent;
@@ -95,10 +92,10 @@ struct Request final : InternetHandle {
   Request() : InternetHandle(Kind::Request) {}
   ~Request() override {
     if (easy) {
-      if (added) curl_multi_remove_handle(connection->session->multi, easy);
-      curl_easy_cleanup(easy);
+      if (added) Curl().multi_remove_handle(connection->session->multi, easy);
+      Curl().easy_cleanup(easy);
     }
-    if (headerList) curl_slist_free_all(headerList);
+    if (headerList) Curl().slist_free_all(headerList);
   }
 
   std::size_t Pending() const { return body.size() - readPos; }
@@ -163,7 +160,7 @@ DWORD ErrorFromCurl(CURLcode code, CURL* easy) {
       return ERROR_INTERNET_CANNOT_CONNECT;
     case CURLE_PEER_FAILED_VERIFICATION: {
       long verify = 0;
-      curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+      Curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
       // OpenSSL's "not yet valid" (9) and "has expired" (10).
       return (verify == 9 || verify == 10) ? ERROR_INTERNET_SEC_CERT_DATE_INVALID
                                            : ERROR_INTERNET_INVALID_CA;
@@ -346,10 +343,10 @@ BOOL Drive(Request& r, Ready ready) {
       return TRUE;
     }
     int running = 0;
-    CURLMcode mc = curl_multi_perform(multi, &running);
+    CURLMcode mc = Curl().multi_perform(multi, &running);
     if (mc != CURLM_OK) return Fail(ERROR_INTERNET_INTERNAL_ERROR);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl().multi_info_read(multi, &left)) {
       if (msg->msg == CURLMSG_DONE && msg->easy_handle == r.easy) {
         r.done = true;
         r.result = msg->data.result;
@@ -360,7 +357,7 @@ BOOL Drive(Request& r, Ready ready) {
     if (ready() || r.done) continue;
     int waitMs = 0;
     if (DWORD error = CheckLimits(r, &waitMs)) return Fail(error);
-    curl_multi_poll(multi, nullptr, 0, waitMs, nullptr);
+    Curl().multi_poll(multi, nullptr, 0, waitMs, nullptr);
   }
 }
 
@@ -374,7 +371,7 @@ bool HasHeader(const std::vector<std::string>& headers, const std::string& name)
 bool SetUp(Request& r) {
   Connection& c = *r.connection;
   Session& s = *c.session;
-  CURL* e = curl_easy_init();
+  CURL* e = Curl().easy_init();
   if (!e) return false;
   r.easy = e;
   const bool secure = ((c.flags | r.flags) & INTERNET_FLAG_SECURE) != 0;
@@ -388,42 +385,44 @@ bool SetUp(Request& r) {
     // curl drops a header given as "Name:" with nothing after it; "Name;" sends it empty.
     auto colon = line.find(':');
     if (line.find_first_not_of(' ', colon + 1) == std::string::npos) line = line.substr(0, colon) + ";";
-    r.headerList = curl_slist_append(r.headerList, line.c_str());
+    r.headerList = Curl().slist_append(r.headerList, line.c_str());
   }
-  if (!HasHeader(r.headers, "Accept")) r.headerList = curl_slist_append(r.headerList, "Accept:");
+  if (!HasHeader(r.headers, "Accept")) r.headerList = Curl().slist_append(r.headerList, "Accept:");
 
-  bool ok = curl_easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
-  curl_easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
-  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutMs));
+  bool ok = Curl().easy_setopt(e, CURLOPT_URL, url.c_str()) == CURLE_OK;
+  Curl().easy_setopt(e, CURLOPT_PATH_AS_IS, 1L);
+  Curl().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  Curl().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  Curl().easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+  Curl().easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutMs));
   // curl's own overall limit backs ours up (ours is checked between steps of the transfer).
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeoutMs));
-  if (!s.agent.empty()) curl_easy_setopt(e, CURLOPT_USERAGENT, s.agent.c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &r);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &r);
-  curl_easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnConnected);
-  curl_easy_setopt(e, CURLOPT_PREREQDATA, &r);
-  curl_easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &OnSocketOpened);
-  curl_easy_setopt(e, CURLOPT_SOCKOPTDATA, &s);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &OnSocketClose);
-  curl_easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &s);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST,
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeoutMs));
+  if (!s.agent.empty()) Curl().easy_setopt(e, CURLOPT_USERAGENT, s.agent.c_str());
+  Curl().easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
+  Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+  Curl().easy_setopt(e, CURLOPT_WRITEDATA, &r);
+  Curl().easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+  Curl().easy_setopt(e, CURLOPT_HEADERDATA, &r);
+  Curl().easy_setopt(e, CURLOPT_PREREQFUNCTION, &OnConnected);
+  Curl().easy_setopt(e, CURLOPT_PREREQDATA, &r);
+  Curl().easy_setopt(e, CURLOPT_SOCKOPTFUNCTION, &OnSocketOpened);
+  Curl().easy_setopt(e, CURLOPT_SOCKOPTDATA, &s);
+  Curl().easy_setopt(e, CURLOPT_CLOSESOCKETFUNCTION, &OnSocketClose);
+  Curl().easy_setopt(e, CURLOPT_CLOSESOCKETDATA, &s);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  Curl().easy_setopt(e, CURLOPT_SSL_VERIFYHOST,
                    (r.flags & INTERNET_FLAG_IGNORE_CERT_CN_INVALID) ? 0L : 2L);
-  if (!s.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
+  if (!s.caFile.empty()) Curl().easy_setopt(e, CURLOPT_CAINFO, s.caFile.c_str());
   return ok;
 }
 
 }  // namespace
+
+void PrepareInternet() { LoadCurl(); }
 
 DWORD InternetGetLastError() { return t_lastError; }
 
@@ -431,10 +430,10 @@ HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::w
                        const std::wstring&, DWORD flags) {
   if (accessType != INTERNET_OPEN_TYPE_PRECONFIG || flags != 0)
     return FailNull<InternetHandle>(ERROR_INVALID_PARAMETER);
-  GlobalInit();
+  if (!LoadCurl()) return FailNull<InternetHandle>(ERROR_INTERNET_INTERNAL_ERROR);
   auto* s = new Session;
   s->agent = Narrow(agent);
-  s->multi = curl_multi_init();
+  s->multi = Curl().multi_init();
   if (!s->multi) {
     delete s;
     return FailNull<InternetHandle>(ERROR_INTERNET_INTERNAL_ERROR);
@@ -553,7 +552,7 @@ BOOL HttpSendRequest(HINTERNET request, const std::wstring& headers, const void*
   if (r->added || !headers.empty() || optional || optionalLength)
     return Fail(ERROR_INVALID_PARAMETER);
   if (!SetUp(*r)) return Fail(ERROR_INTERNET_INTERNAL_ERROR);
-  if (curl_multi_add_handle(r->connection->session->multi, r->easy) != CURLM_OK)
+  if (Curl().multi_add_handle(r->connection->session->multi, r->easy) != CURLM_OK)
     return Fail(ERROR_INTERNET_INTERNAL_ERROR);
   r->added = true;
   const auto now = Clock::now();
@@ -576,7 +575,7 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
   if (r->paused && r->Pending() < want) {
     r->paused = false;
     StartPeriod(*r, Clock::now());
-    curl_easy_pause(r->easy, CURLPAUSE_CONT);
+    Curl().easy_pause(r->easy, CURLPAUSE_CONT);
   }
   if (!Drive(*r, [r, want] { return r->Pending() >= want; })) return FALSE;
   std::size_t n = std::min<std::size_t>(toRead, r->Pending());

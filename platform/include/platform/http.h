@@ -70,6 +70,11 @@ constexpr DWORD INTERNET_OPTION_LOW_SPEED_TIME = 0x10004;
 // and must outlive the session or be removed first.
 constexpr DWORD INTERNET_OPTION_CANCEL_FLAG = 0x10005;
 
+// Makes the internet API ready on the calling thread, so that the first request later does not
+// wait for it: on POSIX it loads libcurl, which no program loads at its start. A worker that will
+// make requests calls it before it waits for work. Optional: the first InternetOpen does the same.
+void PrepareInternet();
+
 // The error number of the last failed call on this thread.
 DWORD InternetGetLastError();
 

@@ -247,6 +247,9 @@ bool HasStatusLine(::HINTERNET h) {
 
 }  // namespace
 
+// WinINet is delay-imported, so its first call loads it: on the worker that makes that call.
+void PrepareInternet() {}
+
 DWORD InternetGetLastError() { return t_lastError; }
 
 HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::wstring&, const std::wstring&,
