@@ -23,39 +23,24 @@
 #include <vector>
 
 #include "../core/http_answer_head.h"
+#include "../core/internet_handles.h"
 #include "curl_library.h"
 #include "platform/http.h"
 #include "platform/text.h"
 
 namespace platform {
 
-struct InternetHandle {
-  enum class Kind { Session, Connection, Request };
-  explicit InternetHandle(Kind k) : kind(k) {}
-  virtual ~InternetHandle() = default;
-  const Kind kind;
-};
-
 namespace {
+
+using internet::As;
+using internet::Fail;
+using internet::FailNull;
 
 using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kHighWater = 64 * 1024;
 constexpr long kMaxRedirects = 10;
 constexpr long long kStepMs = 100;  // longest wait between two checks of a request's limits
-
-thread_local DWORD t_lastError = 0;
-
-BOOL Fail(DWORD error) {
-  t_lastError = error;
-  return FALSE;
-}
-
-template <typename T>
-T* FailNull(DWORD error) {
-  t_lastError = error;
-  return nullptr;
-}
 
 // The library, loaded by the first InternetOpen: every other call here needs a session first.
 const CurlLibrary& Curl() { return *LoadCurl(); }
@@ -67,13 +52,7 @@ struct Session final : InternetHandle {
   }
   CURLM* multi = nullptr;
   std::string agent;
-  DWORD connectTimeoutMs = 10000;
-  DWORD sendTimeoutMs = 10000;
-  DWORD receiveTimeoutMs = 10000;
-  DWORD requestTimeoutMs = 30000;
-  DWORD lowSpeedLimit = 1;  // bytes per second
-  DWORD lowSpeedTimeMs = 10000;
-  const std::atomic<bool>* cancel = nullptr;
+  internet::SessionLimits limits;
   std::string caFile;
   // Sockets of the session's connections (opened and closed through our callbacks), so that a
   // request finds the socket of the connection it runs on.
@@ -128,26 +107,7 @@ struct Request final : InternetHandle {
   std::uint64_t socketBase = 0;
 };
 
-template <typename T>
-T* As(HINTERNET h, InternetHandle::Kind kind) {
-  if (!h || h->kind != kind) return nullptr;
-  return static_cast<T*>(h);
-}
-
 std::string Narrow(const std::wstring& w) { return WideToUtf8(w); }
-
-bool IsHostChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == ':';
-}
-
-bool IsValidObject(const std::string& object) {
-  if (object.empty() || object[0] != '/') return false;
-  return std::all_of(object.begin(), object.end(), [](char c) {
-    auto u = static_cast<unsigned char>(c);
-    return u > 0x20 && u < 0x7F && c != '#';
-  });
-}
 
 DWORD ErrorFromCurl(CURLcode code, CURL* easy) {
   switch (code) {
@@ -297,7 +257,8 @@ void CountArrivals(Request& r, Clock::time_point now) {
 // `waitMs` how long the next wait may last.
 DWORD CheckLimits(Request& r, int* waitMs) {
   const Session& s = *r.connection->session;
-  if (s.cancel && s.cancel->load()) return ERROR_INTERNET_OPERATION_CANCELLED;
+  const std::atomic<bool>* cancel = s.limits.cancel.load();
+  if (cancel && cancel->load()) return ERROR_INTERNET_OPERATION_CANCELLED;
   const auto now = Clock::now();
   CountArrivals(r, now);
   if (now >= r.deadline) return ERROR_INTERNET_TIMEOUT;
@@ -306,16 +267,16 @@ DWORD CheckLimits(Request& r, int* waitMs) {
       kStepMs, std::chrono::duration_cast<milliseconds>(r.deadline - now).count() + 1);
   if (r.sent && !r.paused) {
     const auto idle = now - r.lastByte;
-    const auto idleLimit = milliseconds(s.receiveTimeoutMs);
+    const auto idleLimit = milliseconds(s.limits.receiveTimeoutMs.load());
     if (idle >= idleLimit) return ERROR_INTERNET_TIMEOUT;
     wait = std::min<long long>(wait,
                                std::chrono::duration_cast<milliseconds>(idleLimit - idle).count() + 1);
-    if (s.lowSpeedLimit > 0) {
-      const auto period = milliseconds(s.lowSpeedTimeMs);
+    if (s.limits.lowSpeedLimit > 0) {
+      const auto period = milliseconds(s.limits.lowSpeedTimeMs.load());
       const auto elapsed = now - r.periodStart;
       if (elapsed >= period) {
         const std::uint64_t needed =
-            static_cast<std::uint64_t>(s.lowSpeedLimit) * s.lowSpeedTimeMs / 1000;
+            static_cast<std::uint64_t>(s.limits.lowSpeedLimit.load()) * s.limits.lowSpeedTimeMs.load() / 1000;
         if (r.periodBytes < needed) return ERROR_INTERNET_TIMEOUT;
         r.periodStart = now;
         r.periodBytes = 0;
@@ -398,9 +359,9 @@ bool SetUp(Request& r) {
   Curl().easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
   Curl().easy_setopt(e, CURLOPT_HTTPGET, 1L);
   Curl().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.connectTimeoutMs));
+  Curl().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(s.limits.connectTimeoutMs.load()));
   // curl's own overall limit backs ours up (ours is checked between steps of the transfer).
-  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.requestTimeoutMs));
+  Curl().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(s.limits.requestTimeoutMs.load()));
   if (!s.agent.empty()) Curl().easy_setopt(e, CURLOPT_USERAGENT, s.agent.c_str());
   Curl().easy_setopt(e, CURLOPT_HTTPHEADER, r.headerList);
   Curl().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
@@ -424,19 +385,17 @@ bool SetUp(Request& r) {
 
 void PrepareInternet() { LoadCurl(); }
 
-DWORD InternetGetLastError() { return t_lastError; }
-
 HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::wstring&,
                        const std::wstring&, DWORD flags) {
   if (accessType != INTERNET_OPEN_TYPE_PRECONFIG || flags != 0)
-    return FailNull<InternetHandle>(ERROR_INVALID_PARAMETER);
-  if (!LoadCurl()) return FailNull<InternetHandle>(ERROR_INTERNET_INTERNAL_ERROR);
+    return FailNull(ERROR_INVALID_PARAMETER);
+  if (!LoadCurl()) return FailNull(ERROR_INTERNET_INTERNAL_ERROR);
   auto* s = new Session;
   s->agent = Narrow(agent);
   s->multi = Curl().multi_init();
   if (!s->multi) {
     delete s;
-    return FailNull<InternetHandle>(ERROR_INTERNET_INTERNAL_ERROR);
+    return FailNull(ERROR_INTERNET_INTERNAL_ERROR);
   }
   return s;
 }
@@ -444,52 +403,24 @@ HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::w
 BOOL InternetSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD length) {
   auto* s = As<Session>(handle, InternetHandle::Kind::Session);
   if (!s) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
-  switch (option) {
-    case INTERNET_OPTION_CONNECT_TIMEOUT:
-    case INTERNET_OPTION_SEND_TIMEOUT:
-    case INTERNET_OPTION_RECEIVE_TIMEOUT:
-    case INTERNET_OPTION_REQUEST_TIMEOUT:
-    case INTERNET_OPTION_LOW_SPEED_LIMIT:
-    case INTERNET_OPTION_LOW_SPEED_TIME: {
-      if (!buffer || length != sizeof(DWORD)) return Fail(ERROR_INVALID_PARAMETER);
-      DWORD value;
-      std::memcpy(&value, buffer, sizeof value);
-      // Every limit but the low-speed rate must stay a limit (0 turns the rate check off).
-      if (value == 0 && option != INTERNET_OPTION_LOW_SPEED_LIMIT)
-        return Fail(ERROR_INVALID_PARAMETER);
-      if (option == INTERNET_OPTION_CONNECT_TIMEOUT) s->connectTimeoutMs = value;
-      if (option == INTERNET_OPTION_SEND_TIMEOUT) s->sendTimeoutMs = value;
-      if (option == INTERNET_OPTION_RECEIVE_TIMEOUT) s->receiveTimeoutMs = value;
-      if (option == INTERNET_OPTION_REQUEST_TIMEOUT) s->requestTimeoutMs = value;
-      if (option == INTERNET_OPTION_LOW_SPEED_LIMIT) s->lowSpeedLimit = value;
-      if (option == INTERNET_OPTION_LOW_SPEED_TIME) s->lowSpeedTimeMs = value;
-      return TRUE;
-    }
-    case INTERNET_OPTION_CANCEL_FLAG: {
-      if (!buffer || length != sizeof(const std::atomic<bool>*)) return Fail(ERROR_INVALID_PARAMETER);
-      std::memcpy(&s->cancel, buffer, sizeof s->cancel);
-      return TRUE;
-    }
-    case INTERNET_OPTION_TRUSTED_CA_FILE: {
-      if (!buffer && length != 0) return Fail(ERROR_INVALID_PARAMETER);
-      std::wstring path(static_cast<const wchar_t*>(buffer), buffer ? length : 0);
-      s->caFile = Narrow(path);
-      return TRUE;
-    }
-    default:
-      return Fail(ERROR_INTERNET_INVALID_OPTION);
+  if (std::optional<BOOL> set = internet::SetLimitOption(s->limits, option, buffer, length)) return *set;
+  if (option == INTERNET_OPTION_TRUSTED_CA_FILE) {
+    if (!buffer && length != 0) return Fail(ERROR_INVALID_PARAMETER);
+    std::wstring path(static_cast<const wchar_t*>(buffer), buffer ? length : 0);
+    s->caFile = Narrow(path);
+    return TRUE;
   }
+  return Fail(ERROR_INTERNET_INVALID_OPTION);
 }
 
 HINTERNET InternetConnect(HINTERNET session, const std::wstring& server, INTERNET_PORT port,
                           const std::wstring&, const std::wstring&, DWORD service, DWORD flags,
                           DWORD_PTR) {
   auto* s = As<Session>(session, InternetHandle::Kind::Session);
-  if (!s) return FailNull<InternetHandle>(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
-  if (service != INTERNET_SERVICE_HTTP) return FailNull<InternetHandle>(ERROR_INVALID_PARAMETER);
+  if (!s) return FailNull(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+  if (service != INTERNET_SERVICE_HTTP) return FailNull(ERROR_INVALID_PARAMETER);
+  if (!internet::IsValidHost(server)) return FailNull(ERROR_INTERNET_INVALID_URL);
   std::string host = Narrow(server);
-  if (host.empty() || !std::all_of(host.begin(), host.end(), IsHostChar))
-    return FailNull<InternetHandle>(ERROR_INTERNET_INVALID_URL);
   auto* c = new Connection;
   c->session = s;
   c->host = host;
@@ -504,14 +435,14 @@ HINTERNET HttpOpenRequest(HINTERNET connection, const std::wstring& verb,
                           const std::wstring& object, const std::wstring& version,
                           const std::wstring&, const wchar_t* const*, DWORD flags, DWORD_PTR) {
   auto* c = As<Connection>(connection, InternetHandle::Kind::Connection);
-  if (!c) return FailNull<InternetHandle>(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
+  if (!c) return FailNull(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
   if (!(verb.empty() || verb == L"GET") || !(version.empty() || version == L"HTTP/1.1"))
-    return FailNull<InternetHandle>(ERROR_INVALID_PARAMETER);
-  std::string path = Narrow(object.empty() ? std::wstring(L"/") : object);
-  if (!IsValidObject(path)) return FailNull<InternetHandle>(ERROR_INTERNET_INVALID_URL);
+    return FailNull(ERROR_INVALID_PARAMETER);
+  const std::wstring path = object.empty() ? std::wstring(L"/") : object;
+  if (!internet::IsValidObject(path)) return FailNull(ERROR_INTERNET_INVALID_URL);
   auto* r = new Request;
   r->connection = c;
-  r->object = path;
+  r->object = Narrow(path);
   r->flags = flags;
   return r;
 }
@@ -556,7 +487,7 @@ BOOL HttpSendRequest(HINTERNET request, const std::wstring& headers, const void*
     return Fail(ERROR_INTERNET_INTERNAL_ERROR);
   r->added = true;
   const auto now = Clock::now();
-  r->deadline = now + std::chrono::milliseconds(r->connection->session->requestTimeoutMs);
+  r->deadline = now + std::chrono::milliseconds(r->connection->session->limits.requestTimeoutMs.load());
   StartPeriod(*r, now);
   return Drive(*r, [r] { return r->head.complete() || r->Pending() > 0; });
 }
@@ -589,12 +520,6 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
     r->readPos = 0;
   }
   *read = static_cast<DWORD>(n);
-  return TRUE;
-}
-
-BOOL InternetCloseHandle(HINTERNET handle) {
-  if (!handle) return Fail(ERROR_INVALID_HANDLE);
-  delete handle;
   return TRUE;
 }
 

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "core/internet_handles.h"
 #include "platform/http.h"
 #include "platform/text_case.h"
 #include "win32/win32_sdk.h"
@@ -36,31 +37,21 @@
 
 namespace platform {
 
-struct InternetHandle {
-  enum class Kind { Session, Connection, Request };
-  InternetHandle(Kind k, ::HINTERNET h) : kind(k), native(h) {}
-  virtual ~InternetHandle() = default;
-  const Kind kind;
+namespace {
+
+using internet::As;
+using internet::Fail;
+using internet::FailNull;
+
+// One of our handles over one of WinInet's.
+struct NativeHandle : InternetHandle {
+  NativeHandle(Kind k, ::HINTERNET h) : InternetHandle(k), native(h) {}
   ::HINTERNET native;
 };
-
-namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr ::DWORD kStepMs = 50;
 constexpr std::size_t kPieceBytes = 16 * 1024;
-
-thread_local DWORD t_lastError = 0;
-
-BOOL Fail(DWORD error) {
-  t_lastError = error;
-  return FALSE;
-}
-
-HINTERNET FailNull(DWORD error) {
-  t_lastError = error;
-  return nullptr;
-}
 
 DWORD NativeError(::DWORD e) { return e ? static_cast<DWORD>(e) : static_cast<DWORD>(ERROR_INTERNET_INTERNAL_ERROR); }
 DWORD LastNativeError() { return NativeError(::GetLastError()); }
@@ -105,26 +96,20 @@ void CALLBACK OnStatus(::HINTERNET, ::DWORD_PTR context, ::DWORD status, void* i
   }
 }
 
-struct Session : InternetHandle {
-  explicit Session(::HINTERNET h) : InternetHandle(Kind::Session, h) {}
+struct Session : NativeHandle {
+  explicit Session(::HINTERNET h) : NativeHandle(Kind::Session, h) {}
   ~Session() override { ::InternetCloseHandle(native); }
-  std::atomic<DWORD> connectTimeoutMs{10000};
-  std::atomic<DWORD> sendTimeoutMs{10000};
-  std::atomic<DWORD> receiveTimeoutMs{10000};
-  std::atomic<DWORD> requestTimeoutMs{30000};
-  std::atomic<DWORD> lowSpeedLimit{1};
-  std::atomic<DWORD> lowSpeedTimeMs{10000};
-  std::atomic<const std::atomic<bool>*> cancel{nullptr};
+  internet::SessionLimits limits;
 };
 
-struct Connection : InternetHandle {
-  Connection(::HINTERNET h, Session* s) : InternetHandle(Kind::Connection, h), session(s) {}
+struct Connection : NativeHandle {
+  Connection(::HINTERNET h, Session* s) : NativeHandle(Kind::Connection, h), session(s) {}
   ~Connection() override { ::InternetCloseHandle(native); }
   Session* session;
 };
 
-struct Request : InternetHandle {
-  Request(::HINTERNET h, Session* s, Pending* p) : InternetHandle(Kind::Request, h), session(s), pending(p) {}
+struct Request : NativeHandle {
+  Request(::HINTERNET h, Session* s, Pending* p) : NativeHandle(Kind::Request, h), session(s), pending(p) {}
   ~Request() override {
     if (native) ::InternetCloseHandle(native);  // frees `pending` through the callback
   }
@@ -160,7 +145,7 @@ struct Request : InternetHandle {
       const std::int64_t now = NowMs();
       const bool connected = pending->connected;
       const std::int64_t since = connected ? std::max(startMs, pending->activityMs.load()) : startMs;
-      const std::int64_t limit = connected ? session->receiveTimeoutMs.load() : session->connectTimeoutMs.load();
+      const std::int64_t limit = connected ? session->limits.receiveTimeoutMs.load() : session->limits.connectTimeoutMs.load();
       if (now - since >= limit) return Abort(ERROR_INTERNET_TIMEOUT);
     }
   }
@@ -178,13 +163,13 @@ struct Request : InternetHandle {
 
  private:
   DWORD CheckLimits() {
-    const std::atomic<bool>* cancel = session->cancel.load();
+    const std::atomic<bool>* cancel = session->limits.cancel.load();
     if (cancel && cancel->load()) return ERROR_INTERNET_OPERATION_CANCELLED;
     if (Clock::now() >= deadline) return ERROR_INTERNET_TIMEOUT;
-    const auto period = std::chrono::milliseconds(session->lowSpeedTimeMs.load());
+    const auto period = std::chrono::milliseconds(session->limits.lowSpeedTimeMs.load());
     if (sent && periodTime >= period) {
       const std::uint64_t needed =
-          static_cast<std::uint64_t>(session->lowSpeedLimit.load()) * session->lowSpeedTimeMs.load() / 1000;
+          static_cast<std::uint64_t>(session->limits.lowSpeedLimit.load()) * session->limits.lowSpeedTimeMs.load() / 1000;
       const bool slow = periodBytes < needed;
       periodTime = {};
       periodBytes = 0;
@@ -196,23 +181,6 @@ struct Request : InternetHandle {
   Clock::duration periodTime{};
   std::uint64_t periodBytes = 0;
 };
-
-template <class T>
-T* As(HINTERNET h, InternetHandle::Kind kind) {
-  return h && h->kind == kind ? static_cast<T*>(h) : nullptr;
-}
-
-bool IsValidObject(const std::wstring& object) {
-  if (object.empty() || object[0] != L'/') return false;
-  return std::all_of(object.begin(), object.end(), [](wchar_t c) { return c > 0x20 && c < 0x7F && c != L'#'; });
-}
-
-bool IsValidHost(const std::wstring& host) {
-  return !host.empty() && std::all_of(host.begin(), host.end(), [](wchar_t c) {
-    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'.' ||
-           c == L'-' || c == L':' || c == L'_';
-  });
-}
 
 // WinInet's own idle limit is kept a little beyond ours, so that ours ends the wait and the
 // failure is reported as the time-out it is.
@@ -250,8 +218,6 @@ bool HasStatusLine(::HINTERNET h) {
 // WinINet is delay-imported, so its first call loads it: on the worker that makes that call.
 void PrepareInternet() {}
 
-DWORD InternetGetLastError() { return t_lastError; }
-
 HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::wstring&, const std::wstring&,
                        DWORD flags) {
   if (accessType != INTERNET_OPEN_TYPE_PRECONFIG || flags != 0) return FailNull(ERROR_INVALID_PARAMETER);
@@ -263,58 +229,32 @@ HINTERNET InternetOpen(const std::wstring& agent, DWORD accessType, const std::w
     return FailNull(e);
   }
   auto* s = new Session(h);
-  SetNativeTimeout(h, INTERNET_OPTION_CONNECT_TIMEOUT, s->connectTimeoutMs);
-  SetNativeTimeout(h, INTERNET_OPTION_SEND_TIMEOUT, s->sendTimeoutMs);
-  SetNativeTimeout(h, INTERNET_OPTION_RECEIVE_TIMEOUT, s->receiveTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_CONNECT_TIMEOUT, s->limits.connectTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_SEND_TIMEOUT, s->limits.sendTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_RECEIVE_TIMEOUT, s->limits.receiveTimeoutMs);
   return s;
 }
 
 BOOL InternetSetOption(HINTERNET handle, DWORD option, const void* buffer, DWORD length) {
   auto* s = As<Session>(handle, InternetHandle::Kind::Session);
   if (!s) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
-  switch (option) {
-    case INTERNET_OPTION_CONNECT_TIMEOUT:
-    case INTERNET_OPTION_SEND_TIMEOUT:
-    case INTERNET_OPTION_RECEIVE_TIMEOUT:
-    case INTERNET_OPTION_REQUEST_TIMEOUT:
-    case INTERNET_OPTION_LOW_SPEED_LIMIT:
-    case INTERNET_OPTION_LOW_SPEED_TIME: {
-      if (!buffer || length != sizeof(DWORD)) return Fail(ERROR_INVALID_PARAMETER);
+  if (std::optional<BOOL> set = internet::SetLimitOption(s->limits, option, buffer, length)) {
+    if (*set && (option == INTERNET_OPTION_CONNECT_TIMEOUT || option == INTERNET_OPTION_SEND_TIMEOUT ||
+                 option == INTERNET_OPTION_RECEIVE_TIMEOUT)) {
       DWORD value;
       std::memcpy(&value, buffer, sizeof value);
-      // Every limit but the low-speed rate must stay a limit (0 turns the rate check off).
-      if (value == 0 && option != INTERNET_OPTION_LOW_SPEED_LIMIT) return Fail(ERROR_INVALID_PARAMETER);
-      switch (option) {
-        case INTERNET_OPTION_CONNECT_TIMEOUT: s->connectTimeoutMs = value; break;
-        case INTERNET_OPTION_SEND_TIMEOUT: s->sendTimeoutMs = value; break;
-        case INTERNET_OPTION_RECEIVE_TIMEOUT: s->receiveTimeoutMs = value; break;
-        case INTERNET_OPTION_REQUEST_TIMEOUT: s->requestTimeoutMs = value; break;
-        case INTERNET_OPTION_LOW_SPEED_LIMIT: s->lowSpeedLimit = value; break;
-        default: s->lowSpeedTimeMs = value; break;
-      }
-      if (option == INTERNET_OPTION_CONNECT_TIMEOUT || option == INTERNET_OPTION_SEND_TIMEOUT ||
-          option == INTERNET_OPTION_RECEIVE_TIMEOUT) {
-        SetNativeTimeout(s->native, option, value);
-      }
-      return TRUE;
+      SetNativeTimeout(s->native, option, value);
     }
-    case INTERNET_OPTION_CANCEL_FLAG: {
-      if (!buffer || length != sizeof(const std::atomic<bool>*)) return Fail(ERROR_INVALID_PARAMETER);
-      const std::atomic<bool>* flag = nullptr;
-      std::memcpy(&flag, buffer, sizeof flag);
-      s->cancel = flag;
-      return TRUE;
-    }
-    case INTERNET_OPTION_TRUSTED_CA_FILE: {
-      if (!buffer && length != 0) return Fail(ERROR_INVALID_PARAMETER);
-      // WinInet checks certificates against the system's store only: the store is accepted,
-      // a file of our own is not available here.
-      if (buffer && length != 0) return Fail(ERROR_INTERNET_INVALID_OPTION);
-      return TRUE;
-    }
-    default:
-      return Fail(ERROR_INTERNET_INVALID_OPTION);
+    return *set;
   }
+  if (option == INTERNET_OPTION_TRUSTED_CA_FILE) {
+    if (!buffer && length != 0) return Fail(ERROR_INVALID_PARAMETER);
+    // WinInet checks certificates against the system's store only: the store is accepted,
+    // a file of our own is not available here.
+    if (buffer && length != 0) return Fail(ERROR_INTERNET_INVALID_OPTION);
+    return TRUE;
+  }
+  return Fail(ERROR_INTERNET_INVALID_OPTION);
 }
 
 HINTERNET InternetConnect(HINTERNET session, const std::wstring& server, INTERNET_PORT port, const std::wstring&,
@@ -322,7 +262,7 @@ HINTERNET InternetConnect(HINTERNET session, const std::wstring& server, INTERNE
   auto* s = As<Session>(session, InternetHandle::Kind::Session);
   if (!s) return FailNull(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
   if (service != INTERNET_SERVICE_HTTP) return FailNull(ERROR_INVALID_PARAMETER);
-  if (!IsValidHost(server)) return FailNull(ERROR_INTERNET_INVALID_URL);
+  if (!internet::IsValidHost(server)) return FailNull(ERROR_INTERNET_INVALID_URL);
   const INTERNET_PORT p =
       port != 0 ? port : ((flags & INTERNET_FLAG_SECURE) ? INTERNET_DEFAULT_HTTPS_PORT : INTERNET_DEFAULT_HTTP_PORT);
   // No context: the callback tells a request's notices by theirs.
@@ -340,7 +280,7 @@ HINTERNET HttpOpenRequest(HINTERNET connection, const std::wstring& verb, const 
     return FailNull(ERROR_INVALID_PARAMETER);
   }
   const std::wstring path = object.empty() ? std::wstring(L"/") : object;
-  if (!IsValidObject(path)) return FailNull(ERROR_INTERNET_INVALID_URL);
+  if (!internet::IsValidObject(path)) return FailNull(ERROR_INTERNET_INVALID_URL);
   // Redirects between http and https are followed as any other; no dialog is ever shown.
   const ::DWORD native = flags | INTERNET_FLAG_NO_UI | INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTP |
                          INTERNET_FLAG_IGNORE_REDIRECT_TO_HTTPS;
@@ -358,9 +298,9 @@ HINTERNET HttpOpenRequest(HINTERNET connection, const std::wstring& verb, const 
     return FailNull(LastNativeError());
   }
   // The limits are set on the request too: not every WinInet hands the session's down.
-  SetNativeTimeout(h, INTERNET_OPTION_CONNECT_TIMEOUT, c->session->connectTimeoutMs);
-  SetNativeTimeout(h, INTERNET_OPTION_SEND_TIMEOUT, c->session->sendTimeoutMs);
-  SetNativeTimeout(h, INTERNET_OPTION_RECEIVE_TIMEOUT, c->session->receiveTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_CONNECT_TIMEOUT, c->session->limits.connectTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_SEND_TIMEOUT, c->session->limits.sendTimeoutMs);
+  SetNativeTimeout(h, INTERNET_OPTION_RECEIVE_TIMEOUT, c->session->limits.receiveTimeoutMs);
   return new Request(h, c->session, pending);
 }
 
@@ -404,7 +344,7 @@ BOOL HttpSendRequest(HINTERNET request, const std::wstring& headers, const void*
   auto* r = As<Request>(request, InternetHandle::Kind::Request);
   if (!r) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
   if (r->sent || !r->native || !headers.empty() || optional || optionalLength) return Fail(ERROR_INVALID_PARAMETER);
-  r->deadline = Clock::now() + std::chrono::milliseconds(r->session->requestTimeoutMs.load());
+  r->deadline = Clock::now() + std::chrono::milliseconds(r->session->limits.requestTimeoutMs.load());
   // Connecting, sending and the wait for the head: each of WinInet's own limits in turn.
   ::HINTERNET h = r->native;
   Pending* p = r->pending;
@@ -464,12 +404,6 @@ BOOL InternetReadFile(HINTERNET request, void* buffer, DWORD toRead, DWORD* read
     r->Arrived(p->read);
   }
   *read = done;
-  return TRUE;
-}
-
-BOOL InternetCloseHandle(HINTERNET handle) {
-  if (!handle) return Fail(ERROR_INVALID_HANDLE);
-  delete handle;
   return TRUE;
 }
 
