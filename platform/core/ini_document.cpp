@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "platform/text_case.h"
+#include "text_lines.h"
 
 namespace platform {
 namespace {
@@ -22,15 +23,10 @@ bool EqualNoCase(const std::wstring& a, const std::wstring& b) { return EqualsIg
 
 IniDocument IniDocument::Parse(const std::wstring& text) {
   IniDocument doc;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t nl = text.find(L'\n', pos);
-    std::wstring raw = text.substr(pos, nl == std::wstring::npos ? std::wstring::npos : nl - pos);
-    pos = nl == std::wstring::npos ? text.size() : nl + 1;
-    if (!raw.empty() && raw.back() == L'\r') raw.pop_back();
+  ForEachLine(std::wstring_view(text), [&](std::wstring_view raw) {
     Line line;
-    line.raw = raw;
-    std::wstring t = Trim(raw);
+    line.raw = std::wstring(raw);
+    std::wstring t = Trim(line.raw);
     if (t.size() >= 2 && t.front() == L'[') {
       std::size_t close = t.find(L']');
       if (close != std::wstring::npos) {
@@ -49,7 +45,7 @@ IniDocument IniDocument::Parse(const std::wstring& text) {
       }
     }
     doc.lines_.push_back(std::move(line));
-  }
+  });
   return doc;
 }
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/child_drag.h"
-#include "gtk/alpha_region.h"
+#include "core/alpha_area.h"
 #include "platform/backend.h"
 #include "platform/returned_keys.h"
 
@@ -26,7 +26,7 @@ struct NativeWindow {
   cairo_surface_t* picture = nullptr;  // the last presented picture (owned)
   bool layered = false;
   bool clipChildren = false;          // WS_CLIPCHILDREN: the picture is not drawn under children
-  std::vector<PixelRect> inputShape;  // what was last set as input shape (layered only)
+  std::vector<RECT> inputShape;  // what was last set as input shape (layered only)
   RECT rect{};                        // last known rectangle (screen, or parent-client for children)
   bool shown = false;
   bool minimized = false;

@@ -190,16 +190,6 @@ void UncoveredSpans(const std::vector<RECT>& covers, int y, int width, std::vect
   }
 }
 
-bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
-  for (int x = 0; x < width; ++x) {
-    std::uint32_t pa, pb;
-    std::memcpy(&pa, a + 4 * x, 4);
-    std::memcpy(&pb, b + 4 * x, 4);
-    if ((pa ^ pb) >> 24) return true;
-  }
-  return false;
-}
-
 guint32 ServerTime(GtkWidget* toplevel) {
   GdkWindow* gw = gtk_widget_get_window(toplevel);
   return gw ? gdk_x11_get_server_time(gw) : GDK_CURRENT_TIME;
@@ -500,11 +490,11 @@ void GtkBackend::Present(HWND hwnd, const Surface& picture, bool layered) {
   if (layered && (!wasLayered || alphaChanged)) {
     // Only fully transparent pixels let the pointer through. The region is built here because
     // gdk_cairo_region_create_from_surface also drops pixels of up to 50 % alpha.
-    std::vector<PixelRect> rects = OpaqueRects(dst, width, height, dstStride);
+    std::vector<RECT> rects = OpaqueArea(dst, width, height, dstStride);
     if (!wasLayered || rects != w->inputShape) {
       cairo_region_t* region = cairo_region_create();
-      for (const PixelRect& r : rects) {
-        cairo_rectangle_int_t cr{r.x, r.y, r.width, r.height};
+      for (const RECT& r : rects) {
+        cairo_rectangle_int_t cr{static_cast<int>(r.left), static_cast<int>(r.top), r.Width(), r.Height()};
         cairo_region_union_rectangle(region, &cr);
       }
       gtk_widget_input_shape_combine_region(w->frame, region);

@@ -9,6 +9,7 @@
 #include "platform/folders.h"
 #include "platform/fs.h"
 #include "platform/text.h"
+#include "core/text_lines.h"
 
 namespace platform {
 namespace {
@@ -67,19 +68,14 @@ std::wstring GetStartMenuFolder() {
 
 std::optional<std::wstring> LookupUserDir(std::string_view text, std::string_view key, const std::wstring& home) {
   std::optional<std::wstring> found;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
+  ForEachLine(text, [&](std::string_view line) {
     std::size_t i = 0;
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    if (line.substr(i, key.size()) != key) continue;
+    if (line.substr(i, key.size()) != key) return;
     i += key.size();
-    if (i >= line.size() || line[i] != '=') continue;
+    if (i >= line.size() || line[i] != '=') return;
     ++i;
-    if (i >= line.size() || line[i] != '"') continue;
+    if (i >= line.size() || line[i] != '"') return;
     ++i;
     std::string value;
     bool closed = false;
@@ -94,20 +90,20 @@ std::optional<std::wstring> LookupUserDir(std::string_view text, std::string_vie
         value += c;
       }
     }
-    if (!closed) continue;
+    if (!closed) return;
     std::wstring result;
     if (value == "$HOME" || value.rfind("$HOME/", 0) == 0) {
       result = home + Utf8ToWide(value.substr(5));
     } else if (!value.empty() && value[0] == '/') {
       result = Utf8ToWide(value);
     } else {
-      continue;
+      return;
     }
     result = StripTrailingSlashes(result);
     // A value that names the home folder itself means "no desktop folder"; the default serves.
-    if (result == home) continue;
+    if (result == home) return;
     found = result;  // the last assignment wins, as when the file is sourced by a shell
-  }
+  });
   return found;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "core/text_lines.h"
 #include "platform/text.h"
 #include "platform/text_case.h"
 
@@ -85,43 +86,37 @@ std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path) {
 RegistryDocument RegistryDocument::Parse(std::string_view text) {
   RegistryDocument doc;
   RegistryKey* current = nullptr;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t eol = text.find('\n', pos);
-    if (eol == std::string_view::npos) eol = text.size();
-    std::string_view line = text.substr(pos, eol - pos);
-    pos = eol + 1;
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    if (line.empty() || line[0] == ';') continue;
+  ForEachLine(text, [&](std::string_view line) {
+    if (line.empty() || line[0] == ';') return;
     if (line[0] == '[') {
       current = nullptr;
-      if (line.size() < 2 || line.back() != ']') continue;
+      if (line.size() < 2 || line.back() != ']') return;
       auto path = NormalizeKeyPath(Utf8ToWide(line.substr(1, line.size() - 2)));
       if (path) current = &doc.Create(*path, nullptr);
-      continue;
+      return;
     }
-    if (!current || line[0] != '"') continue;
+    if (!current || line[0] != '"') return;
     std::size_t i = 0;
     auto name = Unquote(line, i);
-    if (!name || i >= line.size() || line[i] != '=') continue;
+    if (!name || i >= line.size() || line[i] != '=') return;
     ++i;
     RegistryValue v;
     v.name = *name;
     if (i < line.size() && line[i] == '"') {
       auto data = Unquote(line, i);
-      if (!data || i != line.size()) continue;
+      if (!data || i != line.size()) return;
       v.type = kRegSz;
       v.text = *data;
     } else if (line.substr(i, 6) == "dword:") {
       auto n = ParseHex32(line.substr(i + 6));
-      if (!n) continue;
+      if (!n) return;
       v.type = kRegDword;
       v.number = *n;
     } else {
-      continue;
+      return;
     }
     SetValue(*current, std::move(v));
-  }
+  });
   return doc;
 }
 

@@ -3,7 +3,6 @@
 # services and Cairo. platform_headless: the in-memory backend, for tests. platform_win32: the
 # desktop backend (platform/win32/backend) and the WebBrowser control (platform/win32/browser).
 file(GLOB CORE_SOURCES CONFIGURE_DEPENDS core/*.cpp win32/services/*.cpp win32/draw/*.cpp win32/resources/*.cpp)
-list(FILTER CORE_SOURCES EXCLUDE REGEX "core/draw_cairo\\.cpp$")
 add_library(platform_core STATIC ${CORE_SOURCES})
 target_include_directories(platform_core PUBLIC include PRIVATE .)
 target_link_libraries(platform_core PUBLIC Threads::Threads)

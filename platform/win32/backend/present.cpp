@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "win32/backend/opaque_area.h"
+#include "core/alpha_area.h"
 
 namespace platform::win32 {
 namespace {
@@ -32,13 +32,6 @@ std::unique_ptr<Picture> NewPicture(int width, int height) {
   p->width = width;
   p->height = height;
   return p;
-}
-
-bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
-  for (int x = 0; x < width; ++x) {
-    if (a[4 * x + 3] != b[4 * x + 3]) return true;
-  }
-  return false;
 }
 
 // The window's region becomes the picture's pixels that are not fully transparent, so that the

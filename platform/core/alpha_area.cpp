@@ -1,20 +1,25 @@
-#include "win32/backend/opaque_area.h"
+#include "alpha_area.h"
 
 #include <cstring>
 
-namespace platform::win32 {
+namespace platform {
 namespace {
+
+std::uint32_t Alpha(const std::uint8_t* row, int x) {
+  std::uint32_t p;
+  std::memcpy(&p, row + 4 * x, 4);
+  return p >> 24;
+}
 
 // The runs of pixels with some alpha in one row, as [left, right) pairs.
 void RowRuns(const std::uint8_t* row, int width, std::vector<LONG>& runs) {
   runs.clear();
   int x = 0;
   while (x < width) {
-    std::uint32_t p;
-    while (x < width && (std::memcpy(&p, row + 4 * x, 4), (p >> 24) == 0)) ++x;
+    while (x < width && Alpha(row, x) == 0) ++x;
     if (x >= width) break;
     const int left = x;
-    while (x < width && (std::memcpy(&p, row + 4 * x, 4), (p >> 24) != 0)) ++x;
+    while (x < width && Alpha(row, x) != 0) ++x;
     runs.push_back(left);
     runs.push_back(x);
   }
@@ -41,4 +46,11 @@ std::vector<RECT> OpaqueArea(const std::uint8_t* pixels, int width, int height, 
   return rects;
 }
 
-}  // namespace platform::win32
+bool AlphaDiffers(const std::uint8_t* a, const std::uint8_t* b, int width) {
+  for (int x = 0; x < width; ++x) {
+    if (Alpha(a, x) != Alpha(b, x)) return true;
+  }
+  return false;
+}
+
+}  // namespace platform
