@@ -1,9 +1,9 @@
 #include "jihuo_wnd.h"
 
-#include "build_settings.h"
 #include "launcher_host/client_messages.h"
 #include "platform/text.h"
 #include "popup_placement.h"
+#include "site/site_links.h"
 
 using namespace platform;
 
@@ -14,7 +14,7 @@ POINT CJihuoWnd::Position(int gameWidth, int gameHeight) const {
   return popups::JihuoPosition(gameWidth, gameHeight);
 }
 
-std::wstring CJihuoWnd::PageAddress() const { return popups::JihuoPageAddress(Utf8ToWide(DKMR_OPERATOR_SITE)); }
+std::wstring CJihuoWnd::PageAddress() const { return popups::JihuoPageAddress(site::OperatorSite()); }
 
 void CJihuoWnd::CloseBindPage(std::wstring) { ::platform::PostMessage(m_host.GameWindowHandle(), WM_CLOSE_ACTIVATION, 0, 0); }
 

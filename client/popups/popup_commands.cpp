@@ -1,9 +1,9 @@
 #include "popup_commands.h"
 
-#include "build_settings.h"
 #include "platform/shell.h"
 #include "platform/text.h"
 #include "popup_placement.h"
+#include "site/site_links.h"
 
 using namespace platform;
 
@@ -37,7 +37,7 @@ void PayCommand(LauncherHost& host, CWnd& gameWindow, CPayWnd*& pay) {
     case PayAction::Nothing:
       return;
     case PayAction::OpenDefaultPayPage:
-      OpenWebAddress(nullptr, DefaultPayPageAddress(Utf8ToWide(DKMR_PAY_SITE)));
+      OpenWebAddress(nullptr, DefaultPayPageAddress(site::PaySite()));
       return;
     case PayAction::CreatePopup:
       CreateHidden(host, gameWindow, pay);

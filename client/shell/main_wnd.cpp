@@ -4,7 +4,7 @@
 #include "launcher_position.h"
 #include "platform/app.h"
 #include "settings.h"
-#include "site_links.h"
+#include "site/site_links.h"
 
 using namespace platform;
 
@@ -137,10 +137,10 @@ void CMainWnd::OnLButtonUp(UINT flags, POINT pt) {
       if (!self.Alive()) return;
       break;
     case LauncherAction::Minimize: SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0); break;
-    case LauncherAction::OpenHome: open(HomePageUrl()); break;
-    case LauncherAction::OpenRecharge: open(RechargePageUrl()); break;
-    case LauncherAction::OpenService: open(ServicePageUrl()); break;
-    case LauncherAction::OpenForum: open(ForumPageUrl()); break;
+    case LauncherAction::OpenHome: open(site::HomePageUrl()); break;
+    case LauncherAction::OpenRecharge: open(site::RechargePageUrl()); break;
+    case LauncherAction::OpenService: open(site::ServicePageUrl()); break;
+    case LauncherAction::OpenForum: open(site::ForumPageUrl()); break;
     case LauncherAction::None: break;
   }
   if (self.Alive()) CWnd::OnLButtonUp(flags, pt);

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "browser/web_ctrl_config.h"
-#include "build_settings.h"
 #include "platform/shell.h"
+#include "site/site_links.h"
 #include "web/access_page.h"
 #include "web/failed_page.h"
 #include "web/open_game.h"
@@ -12,11 +12,6 @@
 using namespace platform;
 
 namespace {
-
-std::wstring OperatorSite() {
-  std::string s = DKMR_OPERATOR_SITE;
-  return std::wstring(s.begin(), s.end());
-}
 
 std::wstring UrlOf(const VARIANT* v) {
   std::wstring text;
@@ -35,7 +30,7 @@ CWebDlg::~CWebDlg() = default;
 
 std::wstring CWebDlg::AccessAddress() const {
   const SharedLauncherState& shared = m_host.Shared();
-  return AccessPageAddress(OperatorSite(), shared.userId, shared.secondUserId);
+  return AccessPageAddress(site::OperatorSite(), shared.userId, shared.secondUserId);
 }
 
 BOOL CWebDlg::OnInitDialog() {

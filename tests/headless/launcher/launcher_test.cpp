@@ -15,7 +15,7 @@
 #include "platform/headless.h"
 #include "platform/text.h"
 #include "shell/main_wnd.h"
-#include "shell/site_links.h"
+#include "site/site_links.h"
 
 using namespace platform;
 using platform::headless::HeadlessBackend;
@@ -137,15 +137,15 @@ TEST_F(Launcher, LinksOpenTheirPagesOnlyAfterHover) {
   desk_->LButtonUp(h_, kHome);  // shown, never hovered
   EXPECT_TRUE(desk_->openedUrls.empty());
   struct Case { POINT at; std::wstring url; } cases[] = {
-      {kHome, HomePageUrl()}, {kRecharge, RechargePageUrl()}, {kService, ServicePageUrl()}, {kForum, ForumPageUrl()}};
+      {kHome, site::HomePageUrl()}, {kRecharge, site::RechargePageUrl()}, {kService, site::ServicePageUrl()}, {kForum, site::ForumPageUrl()}};
   for (const auto& c : cases) {
     desk_->Click(h_, c.at);
     ASSERT_FALSE(desk_->openedUrls.empty());
     EXPECT_EQ(desk_->openedUrls.back(), c.url);
   }
   EXPECT_EQ(desk_->openedUrls.size(), 4u);
-  EXPECT_NE(RechargePageUrl().find(L"?g=dkmr"), std::wstring::npos);
-  EXPECT_NE(ServicePageUrl().find(L"/kefu/"), std::wstring::npos);
+  EXPECT_NE(site::RechargePageUrl().find(L"?g=dkmr"), std::wstring::npos);
+  EXPECT_NE(site::ServicePageUrl().find(L"/kefu/"), std::wstring::npos);
   // After acting, the link is back to normal: a second release without a move does nothing.
   desk_->LButtonUp(h_, kForum);
   EXPECT_EQ(desk_->openedUrls.size(), 4u);

@@ -10,7 +10,7 @@
 #include "platform/headless.h"
 #include "platform/text.h"
 #include "shell/main_wnd.h"
-#include "shell/site_links.h"
+#include "site/site_links.h"
 #include "web/failed_page.h"
 #include "web/web_dlg.h"
 
@@ -61,7 +61,7 @@ TEST_F(LauncherAccess, NormalStartPlacesTheDialogAndShowsItOnlyAfterTheFirstPage
   EXPECT_FALSE(IsWindowVisible(Dlg()));
   ASSERT_NE(Page(), nullptr);
   ASSERT_EQ(Page()->Navigations().size(), 1u);
-  EXPECT_EQ(Page()->Navigations()[0], OperatorSite() + L"/game/s/wdAccess/?name=dkmr&uid=abc&suid=123");
+  EXPECT_EQ(Page()->Navigations()[0], site::OperatorSite() + L"/game/s/wdAccess/?name=dkmr&uid=abc&suid=123");
   ASSERT_TRUE(Page()->FinishNavigation());
   desk_->Pump();
   EXPECT_TRUE(IsWindowVisible(Dlg()));
