@@ -2,23 +2,13 @@
 #include <cstdio>
 #include <cstdlib>
 
-#ifdef _WIN32
-#include "platform/win32_backend.h"
-#else
-#include "platform/gtk_backend.h"
-#endif
+#include "platform/desktop_backend.h"
 #include "shell/app.h"
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
   // The command line as the system has it, Chinese text included.
-  platform::Win32CommandLine commandLine;
-  argc = commandLine.argc;
-  argv = commandLine.argv.data();
-  auto backend = platform::CreateWin32Backend();
-#else
-  auto backend = platform::CreateGtkBackend(&argc, &argv);
-#endif
+  platform::UseSystemArguments(&argc, &argv);
+  auto backend = platform::CreateDesktopBackend(&argc, &argv);
   if (!backend) {
     std::fprintf(stderr, "Zorvikdkmr: cannot open a display (is DISPLAY set?)\n");
     return 1;

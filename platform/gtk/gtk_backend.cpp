@@ -2,6 +2,7 @@
 // nested loops, timers.
 #include "webview_gtk.h"
 #include "platform/gtk_backend.h"
+#include "platform/desktop_backend.h"
 
 #include <gdk/gdkx.h>
 
@@ -22,6 +23,8 @@ std::unique_ptr<Backend> CreateGtkBackend(int* argc, char*** argv) {
   gtk::InstallBrowserBackend();
   return backend;
 }
+
+std::unique_ptr<Backend> CreateDesktopBackend(int* argc, char*** argv) { return CreateGtkBackend(argc, argv); }
 
 namespace gtk {
 namespace {

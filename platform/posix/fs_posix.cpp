@@ -18,7 +18,33 @@
 namespace platform {
 namespace {
 
-std::string Narrow(const std::wstring& s) { return WideToUtf8(s); }
+// File names are bytes, most of them UTF-8. A name that is not UTF-8 is carried through wide text
+// byte by byte, each byte above 0x7F as U+DC80..U+DCFF (as Python's "surrogateescape" does), and
+// given back to the system as those bytes: a name read from a folder always names the same entry
+// again, and no other text holds such lone surrogates.
+constexpr wchar_t kByteEscape = 0xDC00;
+
+std::wstring NameToWide(const std::string& name) {
+  if (IsValidUtf8(name)) return Utf8ToWide(name);
+  std::wstring out;
+  out.reserve(name.size());
+  for (unsigned char c : name) out.push_back(c < 0x80 ? static_cast<wchar_t>(c) : static_cast<wchar_t>(kByteEscape + c));
+  return out;
+}
+
+std::string Narrow(const std::wstring& s) {
+  std::string out;
+  out.reserve(s.size());
+  std::size_t done = 0;  // characters up to here are in `out`
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] < kByteEscape + 0x80 || s[i] > kByteEscape + 0xFF) continue;
+    out += WideToUtf8(std::wstring_view(s).substr(done, i - done));
+    out.push_back(static_cast<char>(s[i] - kByteEscape));
+    done = i + 1;
+  }
+  out += WideToUtf8(std::wstring_view(s).substr(done));
+  return out;
+}
 
 DWORD AttributesFromStat(const struct stat& st, const std::string& name) {
   DWORD a = 0;
@@ -175,7 +201,7 @@ std::wstring CanonicalPath(const std::wstring& path) {
   if (p.empty()) return {};
   char* r = ::realpath(p.c_str(), nullptr);
   if (!r) return {};
-  std::wstring out = Utf8ToWide(r);
+  std::wstring out = NameToWide(r);
   std::free(r);
   return out;
 }
@@ -235,9 +261,15 @@ std::unique_ptr<Folder> Folder::OpenChild(const std::wstring& name, bool create)
 
 DWORD Folder::ChildAttributes(const std::wstring& name) const {
   std::string n = Narrow(name);
-  struct stat st;
+  struct stat st, self;
   if (n.empty() || ::fstatat(fd_, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return INVALID_FILE_ATTRIBUTES;
-  return AttributesFromStat(st, n);
+  DWORD a = AttributesFromStat(st, n);
+  const bool mounted = S_ISDIR(st.st_mode) && ::fstat(fd_, &self) == 0 && st.st_dev != self.st_dev;
+  if (S_ISLNK(st.st_mode) || mounted) {
+    if (a == FILE_ATTRIBUTE_NORMAL) a = 0;  // "normal" stands only alone
+    a |= FILE_ATTRIBUTE_REPARSE_POINT;
+  }
+  return a;
 }
 
 namespace {
@@ -259,7 +291,7 @@ std::vector<std::wstring> Folder::ChildNames() const {
   while (dirent* e = ::readdir(dir)) {
     std::string n = e->d_name;
     if (n == "." || n == "..") continue;
-    names.push_back(Utf8ToWide(n));
+    names.push_back(NameToWide(n));
   }
   ::closedir(dir);
   return names;

@@ -10,7 +10,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 build=$(cd "$1" && pwd)
-programs=("$build/client/Zorvikdkmr.exe" "$build/tools/unists/unists.exe" "$build/installer/DkmrSetup.exe")
+programs=("$build/client/Zorvikdkmr.exe" "$build/installer/uninstaller/unists.exe" "$build/installer/DkmrSetup.exe")
 library="$build/tools/svcchat/svcchat.dll"
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }

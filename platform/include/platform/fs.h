@@ -30,6 +30,7 @@ constexpr DWORD FILE_ATTRIBUTE_SYSTEM = 0x4;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_ARCHIVE = 0x20;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
 
 // Attributes of the file or folder at `path` (a symbolic link is not followed), or
@@ -88,7 +89,8 @@ class Folder {
   // Opens the child folder `name` (one path level), creating it when missing and `create` is set.
   // Fails when the child is a file or a symbolic link.
   std::unique_ptr<Folder> OpenChild(const std::wstring& name, bool create) const;
-  // Attributes of the child `name`, as GetFileAttributes does.
+  // Attributes of the child `name`, as GetFileAttributes does. A symbolic link, and a folder on
+  // which another file system is mounted, carry FILE_ATTRIBUTE_REPARSE_POINT, as on Windows.
   DWORD ChildAttributes(const std::wstring& name) const;
   // The names of the folder's entries ("." and ".." left out), in the listing's own order; empty
   // when the folder cannot be read.

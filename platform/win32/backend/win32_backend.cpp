@@ -1,6 +1,8 @@
 // Creating the Windows backend, and the program's wide command line.
 #include "platform/win32_backend.h"
 
+#include "platform/desktop_backend.h"
+
 #include "platform/text.h"
 #include "win32/backend/win32_backend_impl.h"
 
@@ -20,6 +22,14 @@ std::unique_ptr<Backend> CreateWin32Backend() {
   InstallWin32BrowserBackend();
 #endif
   return backend;
+}
+
+std::unique_ptr<Backend> CreateDesktopBackend(int*, char***) { return CreateWin32Backend(); }
+
+void UseSystemArguments(int* argc, char*** argv) {
+  static Win32CommandLine commandLine;
+  *argc = commandLine.argc;
+  *argv = commandLine.argv.data();
 }
 
 Win32CommandLine::Win32CommandLine() {

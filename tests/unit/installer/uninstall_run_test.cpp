@@ -47,6 +47,9 @@ class UninstallRun : public ::testing::Test {
     Touch(Data() / "webkit/localstorage/http_127.0.0.1_18080.localstorage");
     Touch(Cache() / "webkit/WebKitCache/Version 16/Records/ABC/Resource/0");
     Touch(Cache() / "webext-0123456789abcdef/libdkmrwebext.so");
+    // Names that are not UTF-8 (a file and a folder).
+    Touch(Data() / "webkit/\xff\xfe-file");
+    Touch(Cache() / "webkit/\xb2\xe2\xca\xd4/\xc3(.bin");
     // Links in it that point at the player's own things.
     Touch(home_.path() / "mine/keep.txt", "mine");
     fs::create_directory_symlink(home_.path() / "mine", Data() / "webkit/linked-folder");

@@ -1,6 +1,6 @@
 // Entry removal through open folders (platform::Folder): each level is opened by name below the
-// one before, and reparse points (symbolic links, junctions, mounted volumes) are removed as the
-// links they are, never entered.
+// one before, and reparse points (symbolic links, junctions, file systems mounted on a folder) are
+// removed as the links they are, never entered.
 #include "entry_removal.h"
 
 namespace unists {
@@ -8,8 +8,7 @@ namespace {
 
 // Deeper trees than this are left as they are rather than risk the stack.
 constexpr int kMaxDepth = 128;
-// The attribute the system gives a symbolic link, a junction or a volume mounted in a folder.
-constexpr platform::DWORD kReparsePoint = 0x400;
+constexpr platform::DWORD kReparsePoint = platform::FILE_ATTRIBUTE_REPARSE_POINT;
 
 bool IsDotName(const std::wstring& n) { return n == L"." || n == L".."; }
 

@@ -17,17 +17,13 @@
 #include "install_names.h"
 #include "platform/fs.h"
 #include "platform/backend.h"
+#include "platform/desktop_backend.h"
 #include "platform/folders.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "program_aside.h"
 #include "running_client.h"
 #include "uninstall_run.h"
-#ifdef _WIN32
-#include "platform/win32_backend.h"
-#elif defined(DKMR_UNISTS_DIALOGS)
-#include "platform/gtk_backend.h"
-#endif
 
 namespace {
 
@@ -36,12 +32,8 @@ std::wstring Parent(const std::wstring& path) { return path.substr(0, path.find_
 }  // namespace
 
 int main(int argc, char** argv) {
-#ifdef _WIN32
   // The command line as the system has it: a manifest path with Chinese text stays whole.
-  platform::Win32CommandLine commandLine;
-  argc = commandLine.argc;
-  argv = commandLine.argv.data();
-#endif
+  platform::UseSystemArguments(&argc, &argv);
   [[maybe_unused]] bool quiet = false;  // only a desktop build has dialogs to leave out
   std::wstring manifest;
   for (int i = 1; i < argc; ++i) {
@@ -68,11 +60,7 @@ int main(int argc, char** argv) {
   setup.releaseInstallFolder = unists::ReleaseInstallFolder;
 #ifdef DKMR_UNISTS_DIALOGS
   if (!quiet) {
-#ifdef _WIN32
-    std::unique_ptr<platform::Backend> desktop = platform::CreateWin32Backend();
-#else
-    std::unique_ptr<platform::Backend> desktop = platform::CreateGtkBackend(&argc, &argv);
-#endif
+    std::unique_ptr<platform::Backend> desktop = platform::CreateDesktopBackend(&argc, &argv);
     if (desktop) {
       platform::SetBackend(std::move(desktop));
       setup.dialogs = true;
