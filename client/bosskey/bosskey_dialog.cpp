@@ -13,7 +13,6 @@ constexpr wchar_t kLabel[] = L"请输入老板键:";
 constexpr wchar_t kRegisterFailed[] = L"注册热键失败";
 constexpr wchar_t kNoKeyName[] = L"无";
 constexpr ARGB kLabelColor = 0xFFFFFFFF;
-constexpr UINT kDragCommand = 0xF012;  // move with the mouse, the caption's way
 
 }  // namespace
 
@@ -70,7 +69,7 @@ void CBosskey::OnMouseMove(UINT flags, POINT pt) {
 
 void CBosskey::OnLButtonDown(UINT flags, POINT pt) {
   HWND self = m_hWnd;
-  if (HitTest(pt) == Hit::None) SendMessage(WM_SYSCOMMAND, kDragCommand, 0);
+  if (HitTest(pt) == Hit::None) SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
   if (IsWindow(self)) CDialog::OnLButtonDown(flags, pt);
 }
 

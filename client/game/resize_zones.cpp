@@ -34,16 +34,16 @@ int CursorForHit(LRESULT hit) {
   }
 }
 
-int SizeEdgeForHit(LRESULT hit) {
+SizeEdge SizeEdgeForHit(LRESULT hit) {
   switch (hit) {
-    case HTLEFT: return 1;
-    case HTRIGHT: return 2;
-    case HTTOP: return 3;
-    case HTTOPLEFT: return 4;
-    case HTTOPRIGHT: return 5;
-    case HTBOTTOM: return 6;
-    case HTBOTTOMLEFT: return 7;
-    case HTBOTTOMRIGHT: return 8;
-    default: return 0;
+    case HTLEFT: return SizeEdge::Left;
+    case HTRIGHT: return SizeEdge::Right;
+    case HTTOP: return SizeEdge::Top;
+    case HTTOPLEFT: return SizeEdge::TopLeft;
+    case HTTOPRIGHT: return SizeEdge::TopRight;
+    case HTBOTTOM: return SizeEdge::Bottom;
+    case HTBOTTOMLEFT: return SizeEdge::BottomLeft;
+    case HTBOTTOMRIGHT: return SizeEdge::BottomRight;
+    default: return SizeEdge::None;
   }
 }

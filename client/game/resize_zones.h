@@ -10,4 +10,4 @@ platform::LRESULT ResizeZoneAt(int right, int bottom, platform::POINT client);
 int CursorForHit(platform::LRESULT hit);
 // The size-loop edge (1 left, 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left,
 // 8 bottom-right) of a border hit code, or 0 for any other code.
-int SizeEdgeForHit(platform::LRESULT hit);
+platform::SizeEdge SizeEdgeForHit(platform::LRESULT hit);

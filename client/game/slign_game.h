@@ -160,7 +160,7 @@ class CSlignGame : public platform::CWnd, public platform::DWebBrowserEvents2 {
   std::array<std::shared_ptr<platform::Image>, kGameImageCount> m_images;
   CaptionLayout m_layout{};
   CaptionButtons m_buttons;
-  int m_bTracking = 0;  // 1 while a mouse-leave notification is wanted
+  bool m_bTracking = false;  // set while a mouse-leave notification is wanted
   std::unique_ptr<platform::FontFamily> m_pFontFamily;
   std::unique_ptr<platform::Font> m_pTitleFont;
   platform::CToolTipCtrl m_tooltip;

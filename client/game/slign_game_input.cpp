@@ -4,10 +4,6 @@
 
 using namespace platform;
 
-namespace {
-constexpr UINT kSysCommandDragMove = SC_MOVE + HTCAPTION;  // 0xF012
-}
-
 void CSlignGame::InvalidateAll(const std::vector<RECT>& rects) {
   for (const RECT& r : rects) InvalidateRect(&r, FALSE);
 }
@@ -37,13 +33,13 @@ void CSlignGame::OnMouseMove(UINT, POINT pt) {
   if (out.tooltip == TooltipChange::Hide) HideTooltip();
   if (out.tooltip == TooltipChange::ShowBossKeyName) ShowTooltip(m_host.Shared().bossKeyName);
   // The desktop reports every leave; the flag says one is wanted.
-  if (m_bTracking == 0) m_bTracking = 1;
+  m_bTracking = true;
   Default();
 }
 
 void CSlignGame::OnMouseLeave() {
-  if (m_bTracking == 1) {
-    m_bTracking = 0;
+  if (m_bTracking) {
+    m_bTracking = false;
     HideTooltip();
   }
   Default();
@@ -55,7 +51,7 @@ void CSlignGame::OnLButtonDown(UINT, POINT pt) {
   InvalidateAll(out.invalidate);
   if (out.action == CaptionAction::MoveWindow) {
     ReleaseCapture();
-    SendMessage(WM_SYSCOMMAND, kSysCommandDragMove, 0);
+    SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
   }
   if (out.action == CaptionAction::Service) OnServiceCommand();
   if (IsWindow(m_hWnd)) Default();
@@ -119,8 +115,8 @@ BOOL CSlignGame::OnSetCursor(CWnd*, UINT hitTest, UINT) {
 
 void CSlignGame::OnNcLButtonDown(UINT hitTest, POINT screen) {
   if (m_host.Shared().maximized) return;  // a maximised window is neither moved nor sized
-  if (int edge = SizeEdgeForHit(hitTest)) {
-    SendMessage(WM_SYSCOMMAND, SC_SIZE + edge, MAKELPARAM(screen.x, screen.y));
+  if (const SizeEdge edge = SizeEdgeForHit(hitTest); edge != SizeEdge::None) {
+    SendMessage(WM_SYSCOMMAND, SC_SIZE + static_cast<UINT>(edge), MAKELPARAM(screen.x, screen.y));
   }
   Default();
 }

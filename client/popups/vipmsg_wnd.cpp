@@ -9,7 +9,6 @@ using namespace platform;
 using namespace popups;
 
 namespace {
-constexpr UINT kDragByCaption = 0xF012;         // move with the mouse, the caption's way
 constexpr ARGB kTitleColor = 0xFF000000;         // opaque black
 constexpr ARGB kUnderTitleColor = 0xFFF0F0F0;    // the window class's background, under the page
 }  // namespace
@@ -75,7 +74,7 @@ void CVipmsgWnd::OnLButtonDown(UINT flags, POINT pt) {
   const ChatCloseButton::Effect effect = m_closeButton.LButtonDown(PtInRect(m_rcClose, pt));
   ApplyCloseButton(effect);
   HWND self = m_hWnd;
-  if (effect.drag) SendMessage(WM_SYSCOMMAND, kDragByCaption, 0);
+  if (effect.drag) SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
   if (IsWindow(self)) CWebPopup::OnLButtonDown(flags, pt);
 }
 

@@ -17,10 +17,10 @@ struct LauncherState {
   // The launcher's own.
   std::wstring programFolder;
   std::wstring settingsPath;
-  // 1 in a normal start; 0 after a hidden start until the launcher is first shown.
-  int accessDlgCreated = 1;
-  // 1 until the access page's first HTML document has loaded.
-  int accessPagePending = 1;
+  // Set in a normal start; clear after a hidden start until the launcher is first shown.
+  bool accessDlgCreated = true;
+  // Set until the access page's first HTML document has loaded.
+  bool accessPagePending = true;
   int reportTimerId = static_cast<int>(kReportTimerId);
   // The access-page rectangle in window coordinates.
   platform::RECT accessPage{255, 211, 805, 565};
@@ -29,8 +29,6 @@ struct LauncherState {
   CWebDlg* accessDlg = nullptr;
   platform::HWND accessDlgWnd = nullptr;
   CSlignGame* game = nullptr;
-  // Set by 1125 while the game window cannot be opened yet; the request is kept here.
-  bool gameRequested = false;
   // Set by 1225 when no game window existed to take the IM request: the next game window takes it.
   bool imStartPending = false;
 };

@@ -21,7 +21,7 @@ constexpr DWORD kLauncherStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | 
 CMainWnd* CMainWnd::Launcher() { return g_launcher; }
 
 CMainWnd::CMainWnd(StartMode mode) {
-  m_state.accessDlgCreated = mode == StartMode::Hidden ? 0 : 1;
+  m_state.accessDlgCreated = mode != StartMode::Hidden;
   if (!CreateEx(0, L"VuzaZodu", kLauncherStyle, RECT{0, 0, 0, 0}, nullptr) && m_strCreationFailure.empty())
     m_strCreationFailure = "the window system refused the window";
 }
@@ -121,7 +121,7 @@ void CMainWnd::OnMouseMove(UINT flags, POINT pt) {
 void CMainWnd::OnLButtonDown(UINT flags, POINT pt) {
   if (LauncherPressDrags(m_buttons, pt)) {
     ReleaseCapture();
-    SendMessage(WM_SYSCOMMAND, 0xF012, 0);
+    SendMessage(WM_SYSCOMMAND, SC_DRAGMOVE, 0);
   }
   CWnd::OnLButtonDown(flags, pt);
 }

@@ -50,7 +50,7 @@ void CMainWnd::ReloadAccessPage() {
 // launcher is hidden (a hidden start, the boss key) the launcher's next showing shows it.
 void CMainWnd::AccessPageLoaded() {
   if (!m_state.accessPagePending) return;
-  m_state.accessPagePending = 0;
+  m_state.accessPagePending = false;
   if (IsWindowVisible()) ShowAccessDialog(true);
 }
 
@@ -59,7 +59,7 @@ void CMainWnd::OnShowWindow(BOOL show, UINT status) {
   // hidden launcher is told to stay hidden).
   if (show && !m_state.accessDlgCreated) {
     CreateAccessDialog();
-    m_state.accessDlgCreated = 1;
+    m_state.accessDlgCreated = true;
   }
   if (!m_bHoldAccessDialog) ShowAccessDialog(show && !m_state.accessPagePending);
   CWnd::OnShowWindow(show, status);

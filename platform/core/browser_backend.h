@@ -75,7 +75,6 @@ BrowserBackend* GetBrowserBackend();
 class BrowserControl;
 BrowserControl* FindBrowserControl(HWND hwnd);
 std::vector<HWND> BrowserControlWindows();
-BrowserViewEvents* ControlEvents(BrowserControl* control);
 BrowserView* ControlView(BrowserControl* control);
 
 }  // namespace platform

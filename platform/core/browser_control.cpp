@@ -470,7 +470,6 @@ IUnknown* GetControlUnknown(const CWnd* wnd) {
   return c ? static_cast<IWebBrowser2*>(c) : nullptr;
 }
 
-BrowserViewEvents* ControlEvents(BrowserControl* control) { return control; }
 BrowserView* ControlView(BrowserControl* control) { return control ? control->View() : nullptr; }
 
 void DestroyBrowserControl(HWND hwnd) {

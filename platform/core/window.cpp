@@ -252,7 +252,9 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (cmd == SC_MOVE) {
         if (HasBackend() && !IsZoomed()) GetBackend().BeginMoveDrag(h);
       } else if (cmd == SC_SIZE) {
-        if (HasBackend()) GetBackend().BeginResizeDrag(h, static_cast<int>(wParam & 0xF));
+        const UINT edge = static_cast<UINT>(wParam & 0xF);
+        if (HasBackend() && edge >= static_cast<UINT>(SizeEdge::Left) && edge <= static_cast<UINT>(SizeEdge::BottomRight))
+          GetBackend().BeginResizeDrag(h, static_cast<SizeEdge>(edge));
       } else if (cmd == SC_MINIMIZE) {
         ShowWindow(SW_MINIMIZE);
       } else if (cmd == SC_MAXIMIZE) {
@@ -551,13 +553,6 @@ BOOL CWnd::IsWindowEnabled() const {
   return rec && rec->enabled;
 }
 
-void CWnd::ClientToScreen(POINT* p) const {
-  WindowRecord* rec = FindRecord(m_hWnd);
-  if (!rec || !p) return;
-  POINT o = ClientOrigin(*rec);
-  p->x += o.x;
-  p->y += o.y;
-}
 
 void CWnd::ScreenToClient(POINT* p) const {
   WindowRecord* rec = FindRecord(m_hWnd);

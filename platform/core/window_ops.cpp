@@ -12,7 +12,6 @@ namespace {
 
 HWND g_capture = nullptr;
 HWND g_focus = nullptr;
-HWND g_foreground = nullptr;
 
 constexpr UINT WM_NCMOUSEMOVE = 0x00A0;
 constexpr UINT WM_NCLBUTTONDBLCLK = 0x00A3;
@@ -82,7 +81,6 @@ bool DestroyWindowHandle(HWND h) {
   rec->hotKeys.clear();
   if (g_capture == h) g_capture = nullptr;
   if (g_focus == h) g_focus = nullptr;
-  if (g_foreground == h) g_foreground = nullptr;
   if (CWnd* wnd = rec->wnd) {
     HandlerScope scope(wnd);
     wnd->WindowProc(WM_NCDESTROY, 0, 0);
@@ -105,7 +103,6 @@ bool DestroyWindowHandle(HWND h) {
 }
 
 void SetForegroundHandle(HWND h) {
-  g_foreground = h;
   if (HasBackend()) GetBackend().SetForeground(h);
 }
 
@@ -131,7 +128,6 @@ BOOL ReleaseCapture() {
 }
 
 HWND GetCapture() { return g_capture; }
-HWND GetForegroundWindow() { return g_foreground; }
 HWND GetFocus() { return g_focus; }
 
 int LoadCursor(int idc) { return idc; }
@@ -230,20 +226,20 @@ void NotifyMoved(HWND hwnd, const RECT& rect) {
   if (CWnd* wnd = CWnd::FromHandle(hwnd)) wnd->InvalidateRect(nullptr, FALSE);
 }
 
-void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized) {
+void NotifyShown(HWND hwnd, ShownState state) {
   WindowRecord* rec = FindRecord(hwnd);
   if (!rec || rec->destroying) return;
-  if (rec->visible != visible) {
-    SendMessage(hwnd, WM_SHOWWINDOW, visible ? TRUE : FALSE, 0);
+  if (!rec->visible) {
+    SendMessage(hwnd, WM_SHOWWINDOW, TRUE, 0);
     if (!(rec = FindRecord(hwnd))) return;
-    rec->visible = visible;
+    rec->visible = true;
   }
-  if (rec->minimized != minimized) {
-    rec->minimized = minimized;
-    if (minimized) SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
+  if (rec->minimized != state.minimized) {
+    rec->minimized = state.minimized;
+    if (state.minimized) SendMessage(hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
   }
   if (!(rec = FindRecord(hwnd))) return;
-  rec->maximized = maximized;
+  rec->maximized = state.maximized;
 }
 
 void FireTimer(HWND hwnd, UINT_PTR id) {

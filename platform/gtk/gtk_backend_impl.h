@@ -85,7 +85,7 @@ class GtkBackend final : public Backend {
   void SetEnabled(HWND hwnd, bool enabled) override;
   void Present(HWND hwnd, const Surface& picture, bool layered) override;
   void BeginMoveDrag(HWND hwnd) override;
-  void BeginResizeDrag(HWND hwnd, int edge) override;
+  void BeginResizeDrag(HWND hwnd, SizeEdge edge) override;
   void SetMinTrackSize(HWND hwnd, SIZE minimum) override;
 
   void SetCursor(int cursorId) override;

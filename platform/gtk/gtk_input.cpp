@@ -177,7 +177,7 @@ void GtkBackend::OnWindowState(NativeWindow& w, GdkEventWindowState* e) {
   if (minimized == w.minimized && maximized == w.maximized) return;
   w.minimized = minimized;
   w.maximized = maximized;
-  NotifyShown(w.hwnd, true, minimized, maximized);
+  NotifyShown(w.hwnd, ShownState{minimized, maximized});
 }
 
 }  // namespace platform::gtk

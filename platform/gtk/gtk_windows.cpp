@@ -159,15 +159,15 @@ void ConnectInput(GtkWidget* frame, HWND hwnd) {
   g_signal_connect(frame, "destroy", G_CALLBACK(OnDestroy), hwnd);
 }
 
-GdkWindowEdge EdgeFor(int edge) {
+GdkWindowEdge EdgeFor(SizeEdge edge) {
   switch (edge) {
-    case 1: return GDK_WINDOW_EDGE_WEST;
-    case 2: return GDK_WINDOW_EDGE_EAST;
-    case 3: return GDK_WINDOW_EDGE_NORTH;
-    case 4: return GDK_WINDOW_EDGE_NORTH_WEST;
-    case 5: return GDK_WINDOW_EDGE_NORTH_EAST;
-    case 6: return GDK_WINDOW_EDGE_SOUTH;
-    case 7: return GDK_WINDOW_EDGE_SOUTH_WEST;
+    case SizeEdge::Left: return GDK_WINDOW_EDGE_WEST;
+    case SizeEdge::Right: return GDK_WINDOW_EDGE_EAST;
+    case SizeEdge::Top: return GDK_WINDOW_EDGE_NORTH;
+    case SizeEdge::TopLeft: return GDK_WINDOW_EDGE_NORTH_WEST;
+    case SizeEdge::TopRight: return GDK_WINDOW_EDGE_NORTH_EAST;
+    case SizeEdge::Bottom: return GDK_WINDOW_EDGE_SOUTH;
+    case SizeEdge::BottomLeft: return GDK_WINDOW_EDGE_SOUTH_WEST;
     default: return GDK_WINDOW_EDGE_SOUTH_EAST;
   }
 }
@@ -566,7 +566,7 @@ void GtkBackend::MoveDraggedChild(double rootX, double rootY) {
   NotifyMoved(hwnd, moved);  // may run handlers that take the window down
 }
 
-void GtkBackend::BeginResizeDrag(HWND hwnd, int edge) {
+void GtkBackend::BeginResizeDrag(HWND hwnd, SizeEdge edge) {
   GtkWindow* top = ToplevelOf(hwnd);
   if (!top || !gtk_widget_get_visible(GTK_WIDGET(top))) return;
   if (lastPress_.button) {

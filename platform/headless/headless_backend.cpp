@@ -167,8 +167,9 @@ void HeadlessBackend::UserMove(HWND hwnd, POINT topLeft) {
   Pump();
 }
 
-void HeadlessBackend::UserResize(HWND hwnd, int edge, POINT to) {
+void HeadlessBackend::UserResize(HWND hwnd, SizeEdge sizeEdge, POINT to) {
   auto it = windows_.find(hwnd);
+  const int edge = static_cast<int>(sizeEdge);
   if (it == windows_.end() || it->second.info.parent || edge < 1 || edge > 8) return;
   const WindowView& v = it->second;
   // Like a window manager given the size hints the GTK desktop sets: the minimum never exceeds
@@ -300,7 +301,7 @@ void HeadlessBackend::MoveDraggedChild() {
   NotifyMoved(dragChild_, moved);
 }
 
-void HeadlessBackend::BeginResizeDrag(HWND, int edge) {
+void HeadlessBackend::BeginResizeDrag(HWND, SizeEdge edge) {
   ++resizeDrags;
   lastResizeEdge = edge;
 }

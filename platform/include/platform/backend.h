@@ -41,13 +41,13 @@ class Backend {
   // Shows the window's whole picture. Layered windows take their input shape from the alpha
   // (alpha 0 lets the pointer through).
   virtual void Present(HWND hwnd, const Surface& picture, bool layered) = 0;
-  // Hands the pointer to the window manager to move or size the window (edge: 1 left, 2 right,
-  // 3 top, 4 top-left, 5 top-right, 6 bottom, 7 bottom-left, 8 bottom-right). A child window is
+  // Hands the pointer to the window manager to move or size the window (by `edge`, never
+  // SizeEdge::None). A child window is
   // moved inside its parent by the backend itself (ChildDragRect): it follows the pointer until
   // the button is released, reported with NotifyMoved; the pointer's moves and its release during
   // that drag are not delivered to any window.
   virtual void BeginMoveDrag(HWND hwnd) = 0;
-  virtual void BeginResizeDrag(HWND hwnd, int edge) = 0;
+  virtual void BeginResizeDrag(HWND hwnd, SizeEdge edge) = 0;
   // The smallest size the user may drag a top-level to (its WM_GETMINMAXINFO answer); 0 in a
   // dimension means no limit. Sizes the program sets itself are not limited by it.
   virtual void SetMinTrackSize(HWND hwnd, SIZE minimum) = 0;
@@ -111,7 +111,13 @@ KeyFate DeliverKey(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // The desktop moved, resized, showed or hid a window by itself (window manager, user drag).
 // `rect` is in screen coordinates for a top-level, in its parent's client coordinates for a child.
 void NotifyMoved(HWND hwnd, const RECT& rect);
-void NotifyShown(HWND hwnd, bool visible, bool minimized, bool maximized);
+// How the desktop shows a window it showed: minimised and maximised are apart, since a maximised
+// window that is minimised comes back maximised.
+struct ShownState {
+  bool minimized = false;
+  bool maximized = false;
+};
+void NotifyShown(HWND hwnd, ShownState state);
 // A timer fired.
 void FireTimer(HWND hwnd, UINT_PTR id);
 // The window manager asked to close a window.

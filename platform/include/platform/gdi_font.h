@@ -12,7 +12,6 @@ class CFont {
  public:
   // 100 is 10 points. False when the size is not positive.
   BOOL CreatePointFont(int pointTenths, const std::wstring& faceName);
-  bool IsCreated() const { return font_ != nullptr; }
   // The value WM_SETFONT carries; 0 before creation. Valid while this object lives.
   WPARAM Handle() const { return reinterpret_cast<WPARAM>(font_.get()); }
   const Font* Get() const { return font_.get(); }

@@ -77,7 +77,7 @@ class HeadlessBackend : public Backend {
   int moveDrags = 0;
   HWND lastMoveDrag = nullptr;  // the window of the last move drag asked for
   int resizeDrags = 0;
-  int lastResizeEdge = 0;
+  SizeEdge lastResizeEdge = SizeEdge::None;
   HWND foreground = nullptr;
   HWND focus = nullptr;
   std::map<std::pair<UINT, UINT>, std::pair<HWND, int>> hotKeys;  // (modifiers, vk) -> (window, id)
@@ -122,7 +122,7 @@ class HeadlessBackend : public Backend {
   // The user drags border `edge` (1 left, 2 right, 3 top, 4 top-left, 5 top-right, 6 bottom,
   // 7 bottom-left, 8 bottom-right) of a top-level to the screen point `to`; the opposite borders
   // stay, and the size stops at the window's minimum tracking size as a window manager does.
-  void UserResize(HWND hwnd, int edge, POINT to);
+  void UserResize(HWND hwnd, SizeEdge edge, POINT to);
   unsigned Now() const { return now_; }
   POINT cursorPos{};
 
@@ -138,7 +138,7 @@ class HeadlessBackend : public Backend {
   void SetEnabled(HWND hwnd, bool enabled) override;
   void Present(HWND hwnd, const Surface& picture, bool layered) override;
   void BeginMoveDrag(HWND hwnd) override;
-  void BeginResizeDrag(HWND hwnd, int edge) override;
+  void BeginResizeDrag(HWND hwnd, SizeEdge edge) override;
   void SetMinTrackSize(HWND hwnd, SIZE minimum) override;
   void SetCursor(int id) override;
   POINT CursorPos() override { return cursorPos; }

@@ -56,8 +56,6 @@ struct RECT {
 inline bool PtInRect(const RECT& r, POINT p) {
   return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
-inline void SetRect(RECT& r, LONG l, LONG t, LONG rt, LONG b) { r = {l, t, rt, b}; }
-inline void SetRectEmpty(RECT& r) { r = {}; }
 
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
@@ -142,6 +140,22 @@ constexpr UINT SC_MAXIMIZE = 0xF030;
 constexpr UINT SC_CLOSE = 0xF060;
 constexpr UINT SC_RESTORE = 0xF120;
 constexpr UINT HTCAPTION = 2;
+// Moves the window with the mouse as a drag of its caption does (SC_MOVE + HTCAPTION), the
+// command a window without a system caption sends itself on a press in its drag area.
+constexpr UINT SC_DRAGMOVE = SC_MOVE + HTCAPTION;
+// The edge or corner a window is sized by, numbered as the system numbers them: SC_SIZE + the
+// edge is the command that sizes the window by it.
+enum class SizeEdge : UINT {
+  None = 0,
+  Left = 1,
+  Right = 2,
+  Top = 3,
+  TopLeft = 4,
+  TopRight = 5,
+  Bottom = 6,
+  BottomLeft = 7,
+  BottomRight = 8,
+};
 
 // Hit-test codes.
 constexpr LRESULT HTNOWHERE = 0;

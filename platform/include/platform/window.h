@@ -120,7 +120,6 @@ class CWnd {
   UINT GetDlgCtrlID() const;
   BOOL EnableWindow(BOOL enable = TRUE);
   BOOL IsWindowEnabled() const;
-  void ClientToScreen(POINT* p) const;
   void ScreenToClient(POINT* p) const;
   // Icons are resource numbers.
   void SetIcon(int iconResource, BOOL big);
@@ -156,7 +155,6 @@ BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL ReleaseCapture();
 HWND GetCapture();
-HWND GetForegroundWindow();
 HWND GetFocus();
 void PostQuitMessage(int code);
 // Thread-safe: runs `task` on the UI thread with the next turn of its message loop (never inside

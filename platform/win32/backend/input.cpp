@@ -100,7 +100,7 @@ void Win32Backend::OnSize(NativeWindow& w, ::WPARAM type) {
   if (minimized == w.minimized && maximized == w.maximized) return;
   w.minimized = minimized;
   w.maximized = maximized;
-  NotifyShown(w.hwnd, true, minimized, maximized);
+  NotifyShown(w.hwnd, ShownState{minimized, maximized});
 }
 
 void Win32Backend::BeginMoveDrag(HWND hwnd) {
@@ -135,8 +135,9 @@ void Win32Backend::MoveDraggedChild() {
   NotifyMoved(hwnd, moved);  // may run handlers that take the window down
 }
 
-void Win32Backend::BeginResizeDrag(HWND hwnd, int edge) {
+void Win32Backend::BeginResizeDrag(HWND hwnd, SizeEdge sizeEdge) {
   NativeWindow* w = Find(hwnd);
+  const int edge = static_cast<int>(sizeEdge);
   if (!w || !w->native || edge < 1 || edge > 8) return;
   BeginTopLevelDrag(*w, edge);
 }

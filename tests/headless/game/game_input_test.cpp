@@ -111,12 +111,14 @@ TEST_F(GameInput, BordersShowSizeCursorsAndStartTheSizeLoop) {
   struct Case {
     POINT at;
     int cursor;
-    int edge;
+    SizeEdge edge;
   };
+  using E = SizeEdge;
   const Case cases[] = {
-      {{0, 400}, IDC_SIZEWE, 1},      {{1299, 400}, IDC_SIZEWE, 2},   {{650, 1}, IDC_SIZENS, 3},
-      {{1, 1}, IDC_SIZENWSE, 4},      {{1298, 1}, IDC_SIZENESW, 5},   {{650, 819}, IDC_SIZENS, 6},
-      {{1, 818}, IDC_SIZENESW, 7},    {{1298, 818}, IDC_SIZENWSE, 8},
+      {{0, 400}, IDC_SIZEWE, E::Left},          {{1299, 400}, IDC_SIZEWE, E::Right},
+      {{650, 1}, IDC_SIZENS, E::Top},           {{1, 1}, IDC_SIZENWSE, E::TopLeft},
+      {{1298, 1}, IDC_SIZENESW, E::TopRight},   {{650, 819}, IDC_SIZENS, E::Bottom},
+      {{1, 818}, IDC_SIZENESW, E::BottomLeft},  {{1298, 818}, IDC_SIZENWSE, E::BottomRight},
   };
   for (const Case& c : cases) {
     desk->MouseMove(h, c.at);

@@ -111,19 +111,19 @@ TEST_F(GameWindow, MinimumTrackingSizeIsAnsweredAndGivenToTheDesktop) {
 TEST_F(GameWindow, BorderDragsStopAtTheMinimumSize) {
   struct Case {
     const char* name;
-    int edge;
+    SizeEdge edge;
     POINT to;
     RECT expected;
   };
   const Case cases[] = {
-      {"right inwards", 2, {400, 500}, {310, 111, 1360, 931}},
-      {"left inwards", 1, {1500, 500}, {560, 111, 1610, 931}},
-      {"top inwards", 3, {800, 900}, {310, 231, 1610, 931}},
-      {"bottom inwards", 6, {800, 120}, {310, 111, 1610, 811}},
-      {"bottom-right inwards", 8, {320, 120}, {310, 111, 1360, 811}},
-      {"top-left inwards", 4, {1600, 920}, {560, 231, 1610, 931}},
-      {"right a little", 2, {1500, 500}, {310, 111, 1500, 931}},
-      {"right outwards", 2, {1700, 500}, {310, 111, 1700, 931}},
+      {"right inwards", SizeEdge::Right, {400, 500}, {310, 111, 1360, 931}},
+      {"left inwards", SizeEdge::Left, {1500, 500}, {560, 111, 1610, 931}},
+      {"top inwards", SizeEdge::Top, {800, 900}, {310, 231, 1610, 931}},
+      {"bottom inwards", SizeEdge::Bottom, {800, 120}, {310, 111, 1610, 811}},
+      {"bottom-right inwards", SizeEdge::BottomRight, {320, 120}, {310, 111, 1360, 811}},
+      {"top-left inwards", SizeEdge::TopLeft, {1600, 920}, {560, 231, 1610, 931}},
+      {"right a little", SizeEdge::Right, {1500, 500}, {310, 111, 1500, 931}},
+      {"right outwards", SizeEdge::Right, {1700, 500}, {310, 111, 1700, 931}},
   };
   for (const Case& c : cases) {
     Open(false);
@@ -145,7 +145,7 @@ TEST_F(GameWindow, OnASmallScreenTheProgramSizeIsKeptAndDragsStopThere) {
   const RECT placed = WindowRect();
   EXPECT_EQ(placed.Width(), 1024);
   EXPECT_EQ(placed.Height(), 620);
-  desk->UserResize(h, 8, POINT{100, 100});
+  desk->UserResize(h, SizeEdge::BottomRight, POINT{100, 100});
   EXPECT_EQ(WindowRect(), placed);
 }
 

@@ -23,7 +23,7 @@ TEST_F(ServiceStart, RequestsWithoutABarStartNothing) {
     EXPECT_FALSE(game->ServiceFieldsNow().has_value());
     EXPECT_EQ(game->HeartbeatNow(), nullptr);
   }
-  desk->UserResize(h, 2, POINT{1500, 500});
+  desk->UserResize(h, SizeEdge::Right, POINT{1500, 500});
   EXPECT_TRUE(game->Layout().service.IsEmpty());
   PumpFor(*desk, 150);
   EXPECT_EQ(site->HeartbeatCount(), 0u);
@@ -98,7 +98,7 @@ TEST_F(ServiceStart, ModulesThatFallShortStillRunTheHeartbeatAndPlaceTheButtonOn
     EXPECT_TRUE(WaitFor([&] { return site->HeartbeatCount() > beats; }));
 
     // The next size change places the button.
-    desk->UserResize(h, 2, POINT{1400, 500});
+    desk->UserResize(h, SizeEdge::Right, POINT{1400, 500});
     desk->Pump();
     EXPECT_EQ(game->Layout().service, ServiceRect(game->Width(), false));
   }
@@ -111,7 +111,7 @@ TEST_F(ServiceStart, WithoutTheModuleThePressSaysTheFunctionIsMissingAndNothingM
   game->StartCustomerService(kRequest);
   desk->Pump();
   ASSERT_TRUE(game->Layout().service.IsEmpty());
-  desk->UserResize(h, 2, POINT{1400, 500});
+  desk->UserResize(h, SizeEdge::Right, POINT{1400, 500});
   desk->Pump();
   ASSERT_FALSE(game->Layout().service.IsEmpty());
 

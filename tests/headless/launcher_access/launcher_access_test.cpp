@@ -65,7 +65,7 @@ TEST_F(LauncherAccess, NormalStartPlacesTheDialogAndShowsItOnlyAfterTheFirstPage
   ASSERT_TRUE(Page()->FinishNavigation());
   desk_->Pump();
   EXPECT_TRUE(IsWindowVisible(Dlg()));
-  EXPECT_EQ(wnd_->State().accessPagePending, 0);
+  EXPECT_FALSE(wnd_->State().accessPagePending);
   // From now on it is shown and hidden with the launcher.
   wnd_->ShowWindow(SW_HIDE);
   EXPECT_FALSE(IsWindowVisible(Dlg()));
@@ -191,7 +191,7 @@ TEST_F(LauncherAccess, APageLoadedWhileTheLauncherIsHiddenWaitsForTheLauncher) {
     ASSERT_TRUE(Page()->FinishNavigation()) << mode;
     desk_->Pump();
     EXPECT_FALSE(IsWindowVisible(Dlg())) << "no lone page on the desktop, mode " << mode;
-    EXPECT_EQ(wnd_->State().accessPagePending, 0) << mode;
+    EXPECT_FALSE(wnd_->State().accessPagePending) << mode;
     ASSERT_TRUE(desk_->PressHotKey(0, VK_F10));
     EXPECT_TRUE(wnd_->IsWindowVisible()) << mode;
     EXPECT_TRUE(IsWindowVisible(Dlg())) << "shown with the launcher, mode " << mode;

@@ -33,13 +33,21 @@ TEST(ResizeZones, CursorAndEdgeOfEveryCode) {
   struct Case {
     LRESULT hit;
     int cursor;
-    int edge;
+    SizeEdge edge;
   };
+  using E = SizeEdge;
   const Case cases[] = {
-      {HTLEFT, IDC_SIZEWE, 1},        {HTRIGHT, IDC_SIZEWE, 2},         {HTTOP, IDC_SIZENS, 3},
-      {HTTOPLEFT, IDC_SIZENWSE, 4},   {HTTOPRIGHT, IDC_SIZENESW, 5},    {HTBOTTOM, IDC_SIZENS, 6},
-      {HTBOTTOMLEFT, IDC_SIZENESW, 7}, {HTBOTTOMRIGHT, IDC_SIZENWSE, 8}, {HTCLIENT, IDC_ARROW, 0},
-      {HTNOWHERE, IDC_ARROW, 0},      {HTCAPTION, IDC_ARROW, 0},
+      {HTLEFT, IDC_SIZEWE, E::Left},
+      {HTRIGHT, IDC_SIZEWE, E::Right},
+      {HTTOP, IDC_SIZENS, E::Top},
+      {HTTOPLEFT, IDC_SIZENWSE, E::TopLeft},
+      {HTTOPRIGHT, IDC_SIZENESW, E::TopRight},
+      {HTBOTTOM, IDC_SIZENS, E::Bottom},
+      {HTBOTTOMLEFT, IDC_SIZENESW, E::BottomLeft},
+      {HTBOTTOMRIGHT, IDC_SIZENWSE, E::BottomRight},
+      {HTCLIENT, IDC_ARROW, E::None},
+      {HTNOWHERE, IDC_ARROW, E::None},
+      {HTCAPTION, IDC_ARROW, E::None},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorForHit(c.hit), c.cursor) << c.hit;

@@ -152,9 +152,9 @@ void Release() {
 // A window that hands the pointer to a drag of the backend when pressed.
 class DragProbe : public ProbeWnd {
  public:
-  int edge = 0;  // 0: move drag, else the edge to size by
+  platform::SizeEdge edge = platform::SizeEdge::None;  // None: move drag, else the edge to size by
   void OnLButtonDown(platform::UINT, platform::POINT) override {
-    if (edge) platform::GetBackend().BeginResizeDrag(m_hWnd, edge);
+    if (edge != platform::SizeEdge::None) platform::GetBackend().BeginResizeDrag(m_hWnd, edge);
     else platform::GetBackend().BeginMoveDrag(m_hWnd);
   }
 };
@@ -208,7 +208,7 @@ TEST(Input, ChildMovesInsideItsParentAndTopLevelSizesByItsEdge) {
 
   // The parent sized by its bottom-right corner, held to its minimum size.
   DragProbe corner;
-  corner.edge = 8;
+  corner.edge = platform::SizeEdge::BottomRight;
   ASSERT_TRUE(corner.CreateEx(0, L"", WS_CHILD | WS_VISIBLE, platform::RECT{380, 280, 400, 300}, &parent));
   platform::GetBackend().SetMinTrackSize(parent.m_hWnd, platform::SIZE{300, 250});
   RunFor(100);
