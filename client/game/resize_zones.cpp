@@ -44,6 +44,6 @@ SizeEdge SizeEdgeForHit(LRESULT hit) {
     case HTBOTTOM: return SizeEdge::Bottom;
     case HTBOTTOMLEFT: return SizeEdge::BottomLeft;
     case HTBOTTOMRIGHT: return SizeEdge::BottomRight;
-    default: return SizeEdge::None;
+    default: return SizeEdge::NoEdge;
   }
 }

@@ -115,7 +115,7 @@ BOOL CSlignGame::OnSetCursor(CWnd*, UINT hitTest, UINT) {
 
 void CSlignGame::OnNcLButtonDown(UINT hitTest, POINT screen) {
   if (m_host.Shared().maximized) return;  // a maximised window is neither moved nor sized
-  if (const SizeEdge edge = SizeEdgeForHit(hitTest); edge != SizeEdge::None) {
+  if (const SizeEdge edge = SizeEdgeForHit(hitTest); edge != SizeEdge::NoEdge) {
     SendMessage(WM_SYSCOMMAND, SC_SIZE + static_cast<UINT>(edge), MAKELPARAM(screen.x, screen.y));
   }
   Default();

@@ -42,7 +42,7 @@ class Backend {
   // (alpha 0 lets the pointer through).
   virtual void Present(HWND hwnd, const Surface& picture, bool layered) = 0;
   // Hands the pointer to the window manager to move or size the window (by `edge`, never
-  // SizeEdge::None). A child window is
+  // SizeEdge::NoEdge). A child window is
   // moved inside its parent by the backend itself (ChildDragRect): it follows the pointer until
   // the button is released, reported with NotifyMoved; the pointer's moves and its release during
   // that drag are not delivered to any window.

@@ -77,7 +77,7 @@ class HeadlessBackend : public Backend {
   int moveDrags = 0;
   HWND lastMoveDrag = nullptr;  // the window of the last move drag asked for
   int resizeDrags = 0;
-  SizeEdge lastResizeEdge = SizeEdge::None;
+  SizeEdge lastResizeEdge = SizeEdge::NoEdge;
   HWND foreground = nullptr;
   HWND focus = nullptr;
   std::map<std::pair<UINT, UINT>, std::pair<HWND, int>> hotKeys;  // (modifiers, vk) -> (window, id)

@@ -146,7 +146,7 @@ constexpr UINT SC_DRAGMOVE = SC_MOVE + HTCAPTION;
 // The edge or corner a window is sized by, numbered as the system numbers them: SC_SIZE + the
 // edge is the command that sizes the window by it.
 enum class SizeEdge : UINT {
-  None = 0,
+  NoEdge = 0,
   Left = 1,
   Right = 2,
   Top = 3,

@@ -152,9 +152,9 @@ void Release() {
 // A window that hands the pointer to a drag of the backend when pressed.
 class DragProbe : public ProbeWnd {
  public:
-  platform::SizeEdge edge = platform::SizeEdge::None;  // None: move drag, else the edge to size by
+  platform::SizeEdge edge = platform::SizeEdge::NoEdge;  // NoEdge: move drag, else the edge to size by
   void OnLButtonDown(platform::UINT, platform::POINT) override {
-    if (edge != platform::SizeEdge::None) platform::GetBackend().BeginResizeDrag(m_hWnd, edge);
+    if (edge != platform::SizeEdge::NoEdge) platform::GetBackend().BeginResizeDrag(m_hWnd, edge);
     else platform::GetBackend().BeginMoveDrag(m_hWnd);
   }
 };
