@@ -45,9 +45,9 @@ TEST(ResizeZones, CursorAndEdgeOfEveryCode) {
       {HTBOTTOM, IDC_SIZENS, E::Bottom},
       {HTBOTTOMLEFT, IDC_SIZENESW, E::BottomLeft},
       {HTBOTTOMRIGHT, IDC_SIZENWSE, E::BottomRight},
-      {HTCLIENT, IDC_ARROW, E::None},
-      {HTNOWHERE, IDC_ARROW, E::None},
-      {HTCAPTION, IDC_ARROW, E::None},
+      {HTCLIENT, IDC_ARROW, E::NoEdge},
+      {HTNOWHERE, IDC_ARROW, E::NoEdge},
+      {HTCAPTION, IDC_ARROW, E::NoEdge},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CursorForHit(c.hit), c.cursor) << c.hit;
