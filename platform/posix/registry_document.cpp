@@ -70,16 +70,20 @@ std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path) {
     out += level;
     level.clear();
   };
+  std::size_t levels = 0;
   for (wchar_t c : path) {
     if (c == L'\n' || c == L'\r' || c == L'\0') return std::nullopt;
     if (c == L'\\') {
+      if (!level.empty()) ++levels;
       flush();
     } else {
       level += c;
+      if (level.size() > kMaxKeyNameChars) return std::nullopt;
     }
   }
+  if (!level.empty()) ++levels;
   flush();
-  if (out.empty()) return std::nullopt;
+  if (out.empty() || levels > kMaxKeyLevels) return std::nullopt;
   return out;
 }
 
@@ -92,7 +96,7 @@ RegistryDocument RegistryDocument::Parse(std::string_view text) {
       current = nullptr;
       if (line.size() < 2 || line.back() != ']') return;
       auto path = NormalizeKeyPath(Utf8ToWide(line.substr(1, line.size() - 2)));
-      if (path) current = &doc.Create(*path, nullptr);
+      if (path) current = doc.CreateNear(*path, kMaxLevelsCreatedAtOnce);
       return;
     }
     if (!current || line[0] != '"') return;
@@ -151,24 +155,29 @@ RegistryKey& RegistryDocument::Append(std::wstring path, std::wstring folded) {
 }
 
 RegistryKey& RegistryDocument::Create(const std::wstring& path, bool* created) {
+  return *CreateNear(path, static_cast<std::size_t>(-1), created);
+}
+
+RegistryKey* RegistryDocument::CreateNear(const std::wstring& path, std::size_t maxNewLevels, bool* created) {
   std::wstring folded = FoldedCopy(path);
   if (auto it = index_.find(folded); it != index_.end()) {
     if (created) *created = false;
-    return keys_[it->second];
+    return &keys_[it->second];
   }
-  if (created) *created = true;
   // Every level of a created key exists, parents first: find the deepest level that exists,
   // then add the missing ones below it.
   std::vector<std::size_t> missing;
   for (std::size_t cut = path.rfind(L'\\'); cut != std::wstring::npos && cut > 0;
        cut = path.rfind(L'\\', cut - 1)) {
     if (index_.count(folded.substr(0, cut))) break;
+    if (missing.size() + 1 >= maxNewLevels) return nullptr;  // with the key, one level too many
     missing.push_back(cut);
   }
+  if (created) *created = true;
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     Append(path.substr(0, *it), folded.substr(0, *it));
   }
-  return Append(path, std::move(folded));
+  return &Append(path, std::move(folded));
 }
 
 void RegistryDocument::Reindex() {

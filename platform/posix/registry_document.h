@@ -31,13 +31,19 @@ struct RegistryKey {
 
 class RegistryDocument {
  public:
-  // Reads the text; lines that are not understood are dropped.
+  // Reads the text; lines that are not understood are dropped. A key line creates at most
+  // kMaxLevelsCreatedAtOnce levels, its own and the missing ones above it (a store this layer
+  // writes lists every level before the keys below it); a key that would need more is dropped with
+  // its values, so that reading a hostile store stays linear in its size.
   static RegistryDocument Parse(std::string_view utf8);
   std::string Serialize() const;
 
   RegistryKey* Find(const std::wstring& path);
   // Creates the key and every missing level above it; `created` tells whether the key was new.
   RegistryKey& Create(const std::wstring& path, bool* created);
+  // The same when that creates at most `maxNewLevels` levels, the key's own included; null (and
+  // nothing created) otherwise.
+  RegistryKey* CreateNear(const std::wstring& path, std::size_t maxNewLevels, bool* created = nullptr);
   // Removes the key and every key below it; false when there was none.
   bool DeleteTree(const std::wstring& path);
   static void SetValue(RegistryKey& key, RegistryValue value);
@@ -54,7 +60,14 @@ class RegistryDocument {
 };
 
 // "a\\b\\\\c\\" -> "a\b\c": drops empty levels. Nothing when the path holds characters a store
-// line cannot carry (line ends, NUL, "]" at a level's end is fine) or is empty.
+// line cannot carry (line ends, NUL, "]" at a level's end is fine), is empty, or passes the
+// system's limits: a level's name of more than kMaxKeyNameChars characters, a path of more than
+// kMaxKeyLevels levels.
+// The system's limits (its "registry element size limits"): a key's name, a tree's depth, and the
+// levels one call may create.
+constexpr std::size_t kMaxKeyNameChars = 255;
+constexpr std::size_t kMaxKeyLevels = 512;
+constexpr std::size_t kMaxLevelsCreatedAtOnce = 32;
 std::optional<std::wstring> NormalizeKeyPath(const std::wstring& path);
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "posix/desktop_entry.h"
+#include "platform/text.h"
 #include "posix/registry_document.h"
 #include "running_client.h"
 #include "temp_dir.h"
@@ -78,6 +80,42 @@ TEST(RegistryDocument, DamagedTextKeepsWhatIsReadable) {
   EXPECT_EQ(platform::RegistryDocument::GetValue(*c, L"w")->text, L"win");
   EXPECT_FALSE(platform::NormalizeKeyPath(L"a\nb"));
   EXPECT_EQ(platform::NormalizeKeyPath(L"\\a\\\\b\\"), L"a\\b");
+}
+
+// Key lines past the system's limits are dropped with their values: a level's name of more than
+// 255 characters, more than 512 levels, or more than 32 missing levels brought by one line (which
+// would make reading a hostile store quadratic in its size). A store as this layer writes it,
+// every level listed before the keys below it, keeps every key however deep.
+TEST(RegistryDocument, KeyLinesPastTheSystemsLimitsAreDropped) {
+  auto levels = [](int n, const std::wstring& name = L"k") {
+    std::wstring path;
+    for (int i = 0; i < n; ++i) path += (i ? L"\\" : L"") + name + std::to_wstring(i);
+    return path;
+  };
+  auto line = [](const std::wstring& path) { return "[" + platform::WideToUtf8(path) + "]\n\"v\"=\"x\"\n"; };
+  struct Case {
+    const char* what;
+    std::wstring path;
+    bool kept;
+  } cases[] = {
+      {"32 new levels", levels(32), true},
+      {"33 new levels", levels(33), false},
+      {"a name of 255 characters", std::wstring(255, L'n'), true},
+      {"a name of 256 characters", L"a\\" + std::wstring(256, L'n'), false},
+      {"thousands of levels", levels(3000), false},
+  };
+  for (const Case& c : cases) {
+    auto doc = platform::RegistryDocument::Parse(line(c.path));
+    EXPECT_EQ(doc.Find(c.path) != nullptr, c.kept) << c.what;
+    EXPECT_EQ(doc.keys().size(), c.kept ? std::count(c.path.begin(), c.path.end(), L'\\') + 1u : 0u) << c.what;
+  }
+
+  platform::RegistryDocument deep;
+  deep.Create(levels(512), nullptr);
+  auto back = platform::RegistryDocument::Parse(deep.Serialize());
+  EXPECT_EQ(back.keys().size(), 512u);
+  EXPECT_TRUE(back.Find(levels(512)));
+  EXPECT_FALSE(platform::NormalizeKeyPath(levels(513)));
 }
 
 TEST(RegistryStore, KeysAndValuesLiveInTheUsersSettingsFolder) {
