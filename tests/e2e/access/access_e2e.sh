@@ -11,21 +11,7 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 source "$here/../rig/desktop.sh"
 desktop_start --compositor || exit 77
 
-work=$(mktemp -d)
-cleanup() {
-  end_processes "${pid:-}" "${spid:-}"
-  rm -rf "$work"
-  desktop_stop || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/client.log" ] && tail -20 "$work/client.log" >&2; exit 1; }
-mkdir -p "$shots"
-
-# The access dialog: the mapped 550 x 354 window; prints "ID X Y" (absolute upper-left).
-access_window() {
-  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
-}
-viewable() { xwininfo -id "$1" | grep -q 'IsViewable'; }
+desktop_test_folder client.log 20
 
 # First without the site: the page cannot load; our own page takes its place in the launcher's
 # colours (dark green), and its link loads the access page again once the site answers.

@@ -2,24 +2,11 @@
 # started beside a throw-away static.ini, and helpers to find and read the launcher and game
 # windows. Sourced after the desktop has started; the caller sets `client`, `site`, `root`,
 # `shots`.
-work=$(mktemp -d)
-cleanup() {
-  end_processes "${pid:-}" "${spid:-}"
-  rm -rf "$work"
-  desktop_stop || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/client.log" ] && tail -20 "$work/client.log" >&2; exit 1; }
-mkdir -p "$shots"
+desktop_test_folder client.log 20
 step() { echo "[$(date +%T)] $*"; }
 
-viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                                       /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'; }
-# The access dialog: the mapped 550 x 354 window; prints "ID X Y".
-access_window() {
-  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
-}
 # The visible top-level named ZorvikDuskmere that is neither the launcher nor the tray icon.
 game_window() {
   local id w

@@ -16,7 +16,6 @@
 #include "launcher_host/client_messages.h"
 #include "platform/app.h"
 #include "platform/draw.h"
-#include "platform/gtk_backend.h"
 #include "platform/text.h"
 #include "plain_game_window.h"
 #include "popups/vipmsg_wnd.h"
@@ -102,17 +101,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s CHAT_URL\n", argv[0]);
     return 2;
   }
-  auto backend = CreateGtkBackend(&argc, &argv);
-  if (!backend) return 77;
-  SetBackend(std::move(backend));
   StandInHost host;
-  host.onConfirmExit = [] {
-    std::printf("exit-question\n");
-    std::fflush(stdout);
-  };
   StandInGame game(host, Utf8ToWide(argv[1]));
   // A 1000 x 700 game window: the chat window goes to (84, 13) in it.
-  if (!game.CreateEx(0, L"ChatHost", WS_POPUP | WS_VISIBLE, RECT{100, 50, 1100, 750}, nullptr)) return 1;
-  host.game = game.m_hWnd;
-  return RunMessageLoop();
+  return RunPlainGame(argc, argv, host, game, L"ChatHost");
 }

@@ -5,8 +5,11 @@
 // test script reads them.
 #include <cstdio>
 
+#include "platform/app.h"
+#include "platform/desktop_backend.h"
 #include "platform/draw.h"
 #include "platform/window.h"
+#include "support/stand_in_host.h"
 
 inline void Report(const char* what, const platform::RECT& r) {
   std::printf("%s %ld %ld %ld %ld\n", what, static_cast<long>(r.left), static_cast<long>(r.top),
@@ -47,3 +50,20 @@ class PlainGameWindow : public platform::CWnd {
  private:
   bool reportedGame_ = false;
 };
+
+// The drivers' common run: the desktop (77 when none opens, so that the test is skipped), the
+// launcher's exit question reported as "exit-question", and `game` shown as a 1000 x 700 window
+// at (100, 50) of the window class `className`; then the message loop until the game window goes.
+inline int RunPlainGame(int argc, char** argv, StandInHost& host, PlainGameWindow& game, const wchar_t* className) {
+  auto backend = platform::CreateDesktopBackend(&argc, &argv);
+  if (!backend) return 77;
+  platform::SetBackend(std::move(backend));
+  host.onConfirmExit = [] {
+    std::printf("exit-question\n");
+    std::fflush(stdout);
+  };
+  const platform::RECT place{100, 50, 1100, 750};
+  if (!game.CreateEx(0, className, platform::WS_POPUP | platform::WS_VISIBLE, place, nullptr)) return 1;
+  host.game = game.m_hWnd;
+  return platform::RunMessageLoop();
+}

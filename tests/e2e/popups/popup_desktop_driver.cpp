@@ -15,7 +15,6 @@
 #include "launcher_host/client_messages.h"
 #include "platform/app.h"
 #include "platform/draw.h"
-#include "platform/gtk_backend.h"
 #include "platform/text.h"
 #include "plain_game_window.h"
 #include "popups/popup_commands.h"
@@ -108,19 +107,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s pay|jihuo PAY_URL SITE\n", argv[0]);
     return 2;
   }
-  auto backend = CreateGtkBackend(&argc, &argv);
-  if (!backend) return 77;
-  SetBackend(std::move(backend));
   StandInHost host;
-  host.onConfirmExit = [] {
-    std::printf("exit-question\n");
-    std::fflush(stdout);
-  };
   host.state.payUrl = Utf8ToWide(argv[2]);
   g_site = Utf8ToWide(argv[3]);
   host.state.accountBound = 0;
   StandInGame game(host, std::strcmp(argv[1], "pay") == 0);
-  if (!game.CreateEx(0, L"PopupHost", WS_POPUP | WS_VISIBLE, RECT{100, 50, 1100, 750}, nullptr)) return 1;
-  host.game = game.m_hWnd;
-  return RunMessageLoop();
+  return RunPlainGame(argc, argv, host, game, L"PopupHost");
 }

@@ -2,15 +2,7 @@
 # folder and a home of their own, the stand-in site on a free port (`origin`), and helpers to fail
 # with the driver's log and to wait for one of its lines. The caller sets `site`, `root`, `shots`
 # and starts the driver with its output in "$work/driver.log" (pid in `pid`).
-work=$(mktemp -d)
-cleanup() {
-  end_processes "${pid:-}" "${spid:-}"
-  rm -rf "$work"
-  desktop_stop || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; [ -f "$work/driver.log" ] && cat "$work/driver.log" >&2; exit 1; }
-mkdir -p "$shots"
+desktop_test_folder driver.log
 export HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
 mkdir -p "$HOME"
 

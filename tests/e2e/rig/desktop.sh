@@ -16,6 +16,7 @@
 #   desktop_window_origin WINDOW_ID      prints "X Y", the absolute upper-left corner (xwininfo)
 #   desktop_wait_window NAME_REGEX [SECONDS]   prints the id of the first window whose name matches
 #   desktop_drag X1 Y1 X2 Y2             a left-button drag with the pauses openbox needs
+#   desktop_test_folder LOG [LINES]      a test's work folder and its end (below)
 #
 # Or run one command on a fresh desktop: tests/e2e/rig/with-desktop.sh [options] -- COMMAND ARGS...
 #
@@ -133,6 +134,34 @@ end_processes() {
   done
 }
 
+# A test's own work folder, set up after desktop_start: `work` becomes a fresh temporary folder and
+# the screenshot folder `shots` is made. At exit the processes whose ids are in `pid` and `spid`
+# end, the work folder goes and the desktop stops. `fail MESSAGE` says why the test failed, then
+# the log LOG of the work folder (its last LINES lines, or all of it), and exits 1.
+desktop_test_folder() {
+  work=$(mktemp -d)
+  _DESKTOP_FAIL_LOG=$1
+  _DESKTOP_FAIL_LINES=${2:-}
+  mkdir -p "$shots"
+  trap _desktop_test_end EXIT
+  fail() {
+    echo "FAIL: $*" >&2
+    local log="$work/$_DESKTOP_FAIL_LOG"
+    if [ -f "$log" ] && [ -n "$_DESKTOP_FAIL_LINES" ]; then
+      tail -n "$_DESKTOP_FAIL_LINES" "$log" >&2
+    elif [ -f "$log" ]; then
+      cat "$log" >&2
+    fi
+    exit 1
+  }
+}
+
+_desktop_test_end() {
+  end_processes "${pid:-}" "${spid:-}"
+  rm -rf "$work"
+  desktop_stop || true
+}
+
 desktop_stop() {
   local i pid
   for (( i=${#_DESKTOP_PIDS[@]}-1; i>=0; i-- )); do
@@ -177,6 +206,14 @@ desktop_find_launcher() {
   done
   return 1
 }
+
+# The client's access dialog: the mapped 550 x 354 window; prints "ID X Y" (absolute upper-left).
+access_window() {
+  xwininfo -root -tree | awk '/550x354\+/ { id=$1; split($NF, a, "+"); print id, a[2], a[3]; exit }'
+}
+
+# Whether the window is mapped and all its ancestors are.
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q 'IsViewable'; }
 
 desktop_window_origin() {
   xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}'

@@ -54,7 +54,7 @@ cleanup_road() {
   local p
   for p in $(client_pids); do kill "$p" 2>/dev/null || true; done
   for _ in $(seq 50); do [ -z "$(client_pids)" ] && break; sleep 0.1; done
-  cleanup
+  _desktop_test_end
 }
 trap cleanup_road EXIT
 
