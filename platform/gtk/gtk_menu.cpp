@@ -86,8 +86,9 @@ void GtkBackend::PopupMenu(HWND owner, const MenuItem& menu, POINT screen) {
                          GDK_GRAVITY_NORTH_WEST, trigger);
   // A menu that cannot take the pointer does not open. Right after the click on the tray icon
   // (whose button may still be held) or a window coming forward, the grab can be refused for a
-  // moment: the menu is asked again a few times, a few milliseconds apart.
-  for (int attempt = 0; attempt < 5 && !gtk_widget_get_visible(shell); ++attempt) {
+  // moment, longer on a busy machine: the menu is asked again, 20 ms apart, for up to a second.
+  // The desktop's events go on meanwhile.
+  for (int attempt = 0; attempt < 50 && !gtk_widget_get_visible(shell); ++attempt) {
     g_usleep(20000);
     while (gtk_events_pending()) gtk_main_iteration_do(FALSE);
     gtk_menu_popup_at_rect(GTK_MENU(shell), root, &at, GDK_GRAVITY_NORTH_WEST, GDK_GRAVITY_NORTH_WEST, trigger);
